@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+#include "common/FarMemory.h"
+
+// The 320×200 picture of mode 13h: one colour register number per pixel, pixel
+// (x, y) at offset 320·y + x.
+class IndexedFrame {
+public:
+    static constexpr uint16_t kWidth = 320;
+    static constexpr uint16_t kHeight = 200;
+
+    explicit IndexedFrame(FarMemory memory) : memory_(memory) {}
+
+    void setPixel(uint16_t offset, uint8_t colour) const { memory_.store8(offset, colour); }
+    uint8_t pixel(uint16_t offset) const { return memory_.load8(offset); }
+
+private:
+    FarMemory memory_;
+};

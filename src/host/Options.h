@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "host/Script.h"
+
+struct HostOptions {
+    bool headless = false;
+    Script script;
+    uint64_t maxReads = 100000;
+};
+
+// Parses the command line. Returns the options, or the exit status when the run
+// must not start: 0 after --help, 2 after a one-line message on bad input.
+struct ParsedOptions {
+    std::optional<HostOptions> options;
+    int exitStatus = 0;
+};
+
+ParsedOptions parseOptions(int argc, char** argv);

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+#include "platform/emulated/VgaRenderer.h"
+
+// Writes an RGB picture as a PNG, whole or not at all; false with a reason.
+bool writePng(const std::string& path, const RgbImage& image, std::string& reason);
