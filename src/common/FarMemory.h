@@ -28,12 +28,8 @@ public:
     }
 
     void store8(uint16_t offset, uint8_t value) const {
-        if (mapMask_ == nullptr) {
-            bytes_[offset] = value;
-            return;
-        }
         for (uint32_t plane = 0; plane < 4; ++plane) {
-            if ((*mapMask_ >> plane) & 1) bytes_[plane * kPlaneSize + offset] = value;
+            if (selects(plane)) bytes_[plane * kPlaneSize + offset] = value;
         }
     }
 
@@ -42,18 +38,30 @@ public:
         store8(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
     }
 
+    // Ranges stay within the block: offset + count never passes 65536.
     void fill(uint16_t offset, uint16_t count, uint8_t value) const {
-        for (uint32_t i = 0; i < count; ++i) store8(static_cast<uint16_t>(offset + i), value);
+        for (uint32_t plane = 0; plane < 4; ++plane) {
+            if (!selects(plane)) continue;
+            uint8_t* to = bytes_ + plane * kPlaneSize + offset;
+            for (uint32_t i = 0; i < count; ++i) to[i] = value;
+        }
     }
 
     // Copies count bytes from source at sourceOffset to this block at offset.
     void copyFrom(uint16_t offset, FarMemory source, uint16_t sourceOffset, uint16_t count) const {
-        for (uint32_t i = 0; i < count; ++i) {
-            store8(static_cast<uint16_t>(offset + i), source.load8(static_cast<uint16_t>(sourceOffset + i)));
+        for (uint32_t plane = 0; plane < 4; ++plane) {
+            if (!selects(plane)) continue;
+            uint8_t* to = bytes_ + plane * kPlaneSize + offset;
+            for (uint32_t i = 0; i < count; ++i) to[i] = source.load8(static_cast<uint16_t>(sourceOffset + i));
         }
     }
 
 private:
+    // Plain memory is plane 0 alone.
+    bool selects(uint32_t plane) const {
+        return mapMask_ == nullptr ? plane == 0 : ((*mapMask_ >> plane) & 1) != 0;
+    }
+
     uint8_t* bytes_ = nullptr;
     const uint8_t* mapMask_ = nullptr;
 };

@@ -5,11 +5,8 @@
 
 namespace {
 
-uint32_t highestBit(uint32_t v) {
-    uint32_t position = 0;
-    while (v >>= 1) ++position;
-    return position;
-}
+// v is never 0 here; on a 386 this is one bsr.
+uint32_t highestBit(uint32_t v) { return 31 - static_cast<uint32_t>(__builtin_clz(v)); }
 
 // One Newton step: x ← ⌊(x + q + 1)/2⌋ with q = n·2^24/x rounded half up. The divide
 // takes m = n >> s in the upper half of a 64-bit dividend; s is chosen so that m < x,
