@@ -26,6 +26,10 @@ struct Vga {
     std::array<uint8_t, 16> attributeRegisters{};
     uint8_t cursorRow = 0;
     uint8_t cursorColumn = 0;
+    // CRTC registers 0Ah and 0Bh: the cursor covers these scan lines of its cell
+    // (none if start > end); 13 and 14 are what the BIOS sets for 80×25.
+    uint8_t cursorStartLine = 13;
+    uint8_t cursorEndLine = 14;
 
     Vga();
 

@@ -1,36 +1,116 @@
 #include "platform/emulated/VgaRenderer.h"
 
+#include <array>
+
+#include "platform/emulated/Cp437Font.h"
 #include "platform/emulated/Vga.h"
 
-// Placeholder: mode 13h and 12h through the DAC; text as solid cells.
 namespace {
-uint8_t expand(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
-void put(RgbImage& image, uint32_t i, const Vga& vga, uint8_t reg) {
-    for (int c = 0; c < 3; ++c) image.pixels[3 * i + c] = expand(vga.dac[3 * reg + c]);
-}
-}  // namespace
 
-RgbImage renderDisplay(const Vga& vga, uint64_t) {
-    RgbImage image;
-    if (vga.mode == 0x13) {
-        image = {320, 200, std::vector<uint8_t>(320 * 200 * 3)};
-        for (uint32_t i = 0; i < 64000; ++i) put(image, i, vga, vga.linear[i]);
-    } else if (vga.mode == 0x12) {
-        image = {640, 480, std::vector<uint8_t>(640 * 480 * 3)};
-        for (uint32_t i = 0; i < 640 * 480; ++i) {
-            uint8_t colour = 0;
-            for (uint32_t p = 0; p < 4; ++p) colour |= ((vga.planes[p * 65536 + i / 8] >> (7 - i % 8)) & 1) << p;
-            put(image, i, vga, vga.attributeRegisters[colour]);
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+// The DAC drives its outputs from 6-bit values; 63 must become full brightness.
+uint8_t widen(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+
+Rgb dacColour(const Vga& vga, uint32_t reg) {
+    const uint8_t* v = &vga.dac[3 * (reg & 0xFF)];
+    return {widen(v[0]), widen(v[1]), widen(v[2])};
+}
+
+// The 16 colours of the 16-colour modes: attribute register → DAC register. The
+// colour select register is left at 0 by the BIOS, so bits 6-7 of the DAC
+// register number are 0.
+std::array<Rgb, 16> attributeColours(const Vga& vga) {
+    std::array<Rgb, 16> colours;
+    for (uint32_t i = 0; i < 16; ++i) colours[i] = dacColour(vga, vga.attributeRegisters[i] & 0x3F);
+    return colours;
+}
+
+void put(uint8_t*& out, Rgb c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out += 3;
+}
+
+RgbImage blankImage(uint32_t width, uint32_t height) {
+    return {width, height, std::vector<uint8_t>(3u * width * height)};
+}
+
+RgbImage renderMode13(const Vga& vga) {
+    std::array<Rgb, 256> colours;
+    for (uint32_t i = 0; i < 256; ++i) colours[i] = dacColour(vga, i);
+    RgbImage image = blankImage(320, 200);
+    uint8_t* out = image.pixels.data();
+    for (uint32_t i = 0; i < 320 * 200; ++i) put(out, colours[vga.linear[i]]);
+    return image;
+}
+
+// Bit k of each plane's byte gives bit p of the pixel's colour, plane p at
+// p × 64 KiB; 80 bytes a row, bit 7 the leftmost pixel.
+RgbImage renderMode12(const Vga& vga) {
+    const std::array<Rgb, 16> colours = attributeColours(vga);
+    RgbImage image = blankImage(640, 480);
+    uint8_t* out = image.pixels.data();
+    for (uint32_t offset = 0; offset < 80 * 480; ++offset) {
+        const uint8_t* plane = &vga.planes[offset];
+        for (int bit = 7; bit >= 0; --bit) {
+            uint32_t colour = 0;
+            for (uint32_t p = 0; p < 4; ++p) colour |= ((plane[p * Vga::kPlaneBytes] >> bit) & 1u) << p;
+            put(out, colours[colour]);
         }
-    } else {
-        image = {720, 400, std::vector<uint8_t>(720 * 400 * 3)};
-        for (uint32_t y = 0; y < 400; ++y)
-            for (uint32_t x = 0; x < 720; ++x) {
-                uint32_t cell = (y / 16) * 80 + x / 9;
-                uint8_t ch = vga.text[2 * cell], at = vga.text[2 * cell + 1];
-                bool on = ch > 32 && (x % 9) < 7 && (y % 16) > 3 && (y % 16) < 13;
-                put(image, y * 720 + x, vga, vga.attributeRegisters[on ? at & 15 : at >> 4 & 7]);
-            }
     }
     return image;
+}
+
+// One 9×16 cell. `cursorLines` has bit y set where the cursor covers scan line y.
+// Codes C0h-DFh, the line-drawing characters, repeat their 8th column in the 9th
+// so that lines join across cells (the attribute controller's line-graphics
+// mode, which the BIOS enables); the other codes leave the 9th column blank.
+void drawCell(RgbImage& image, uint32_t row, uint32_t column, uint8_t code, Rgb fg, Rgb bg, uint32_t cursorLines) {
+    const uint8_t* glyph = &kCp437Font[16u * code];
+    const bool lineGraphics = code >= 0xC0 && code <= 0xDF;
+    for (uint32_t y = 0; y < 16; ++y) {
+        uint32_t bits = static_cast<uint32_t>(glyph[y]) << 1 | (lineGraphics ? glyph[y] & 1u : 0u);
+        if (cursorLines >> y & 1) bits = 0x1FF;
+        uint8_t* out = &image.pixels[3u * ((16 * row + y) * image.width + 9 * column)];
+        for (int x = 8; x >= 0; --x) put(out, (bits >> x & 1) ? fg : bg);
+    }
+}
+
+// 80×25 cells from B800:0000, a character byte then an attribute byte each: the
+// foreground colour in bits 0-3, the background in bits 4-6 and, since the BIOS
+// enables blinking rather than 16 background colours, blink in bit 7. A blinking
+// character in its off phase shows its foreground as the background. The cursor
+// is drawn in its cell's foreground colour, on or off with its own phase.
+RgbImage renderText(const Vga& vga, uint64_t frame) {
+    const std::array<Rgb, 16> colours = attributeColours(vga);
+    const bool blinkVisible = (frame / 16) % 2 == 0;
+    const bool cursorVisible = (frame / 8) % 2 == 0;
+    uint32_t cursorLines = 0;
+    for (uint32_t y = vga.cursorStartLine; y <= vga.cursorEndLine && y < 16; ++y) cursorLines |= 1u << y;
+    RgbImage image = blankImage(720, 400);
+    for (uint32_t row = 0; row < 25; ++row) {
+        for (uint32_t column = 0; column < 80; ++column) {
+            const uint8_t code = vga.text[160 * row + 2 * column];
+            const uint8_t attribute = vga.text[160 * row + 2 * column + 1];
+            const Rgb bg = colours[attribute >> 4 & 7];
+            const bool hidden = (attribute & 0x80) != 0 && !blinkVisible;
+            const Rgb fg = colours[attribute & 15];
+            const bool cursorHere = cursorVisible && row == vga.cursorRow && column == vga.cursorColumn;
+            const uint8_t shown = hidden ? 0x00 : code;  // 00h is a blank glyph
+            drawCell(image, row, column, shown, fg, bg, cursorHere ? cursorLines : 0);
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+RgbImage renderDisplay(const Vga& vga, uint64_t frame) {
+    if (vga.mode == 0x13) return renderMode13(vga);
+    if (vga.mode == 0x12) return renderMode12(vga);
+    return renderText(vga, frame);
 }

@@ -11,6 +11,12 @@ struct RgbImage {
     std::vector<uint8_t> pixels;
 };
 
-// What a VGA monitor shows for the current mode: 720×400 text, 320×200 or 640×480.
-// `frame` counts display refreshes since start; it drives the text blink.
+// What a VGA monitor shows for the current mode: 720×400 text in 9×16 cells,
+// 320×200 or 640×480, each pixel through the DAC with its 6-bit values widened
+// to 8 bits as (v << 2) | (v >> 4).
+//
+// `frame` counts display refreshes since start and drives the text mode's two
+// blinks, which both start visible at frame 0, as the VGA's frame counter does:
+// the cursor shows while (frame / 8) % 2 == 0, blinking characters (attribute
+// bit 7) show their foreground while (frame / 16) % 2 == 0.
 RgbImage renderDisplay(const Vga& vga, uint64_t frame);
