@@ -1,0 +1,37 @@
+#include "host/Recorder.h"
+
+#include <filesystem>
+
+#include "host/GifRecorder.h"
+#include "host/OutputFile.h"
+#include "host/VideoRecorder.h"
+
+namespace {
+
+std::string extensionOf(const std::string& path) { return std::filesystem::path(path).extension().string(); }
+
+}  // namespace
+
+bool checkRecordingPath(const std::string& path, std::string& reason) {
+    std::string extension = extensionOf(path);
+    bool video = isVideoExtension(extension);
+    if (extension != ".gif" && !video) {
+        reason = "cannot record to " + path + ": the name must end in .gif, .mp4, .webm or .mkv";
+        return false;
+    }
+    if (video && !ffmpegOnPath()) {
+        reason = "cannot record to " + path + ": the ffmpeg program is not on PATH";
+        return false;
+    }
+    if (!canWrite(path, reason)) {
+        reason = "cannot record to " + reason;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, std::string& reason) {
+    if (!checkRecordingPath(path, reason)) return nullptr;
+    if (extensionOf(path) == ".gif") return GifRecorder::open(path, reason);
+    return VideoRecorder::open(path, videoRate, reason);
+}

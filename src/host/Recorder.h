@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct Vga;
+
+// A recording of the intro into one file, fed at every read of the keyboard port.
+// The file appears, whole, only when finish() succeeds; a recorder destroyed
+// unfinished, or one that fails, leaves nothing behind.
+class Recorder {
+public:
+    virtual ~Recorder() = default;
+    // The display as it stands at a read; `frame` counts refreshes (it drives the
+    // text blink) and `seconds` is how long this read stands for at the pace.
+    virtual void addFrame(const Vga& vga, uint64_t frame, double seconds) = 0;
+    // Completes the file; false with a one-line reason.
+    virtual bool finish(std::string& reason) = 0;
+};
+
+// Checks a recording target before anything runs: the name ends in .gif, .mp4,
+// .webm or .mkv, a file can be made there, and for a video the ffmpeg program is on
+// PATH. False with a one-line reason.
+bool checkRecordingPath(const std::string& path, std::string& reason);
+
+// A recorder for `path`, or nullptr with a reason; `videoRate` is a video's frame rate.
+std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, std::string& reason);

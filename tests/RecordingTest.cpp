@@ -1,0 +1,266 @@
+// Recordings of scripted headless runs, decoded again and held against the
+// snapshots taken at the same reads; the GIF pacing; and bad recording input.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/DemoScript.h"
+#include "host/FramePacing.h"
+#include "host/HeadlessRun.h"
+#include "host/Options.h"
+#include "host/VideoRecorder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kWidth = 640;
+constexpr uint32_t kHeight = 480;
+constexpr double kRate = 25;  // 4 cs a read: every read that changes the screen is a frame
+constexpr uint64_t kLastRead = 90;
+// The title, the first routine (one freeze), the second routine, ESC.
+const char* const kKeys = "5=39,6=B9,20=39,22=B9,40=01,45=81,90=01";
+const uint64_t kSnapshotReads[] = {1, 5, 8, 20, 30, 39, 46, 60, 89, 90};
+
+using Rgb = std::vector<uint8_t>;
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "recording-test-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(path); }
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(path)) found.push_back(entry.path().filename().string());
+        return found;
+    }
+};
+
+// A snapshot PNG, taken to 640 × 480 by the recordings' rule: source ⌊x·w/640⌋, ⌊y·h/480⌋.
+Rgb scaledSnapshot(const fs::path& file) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    EXPECT_TRUE(png_image_begin_read_from_file(&png, file.c_str())) << file;
+    png.format = PNG_FORMAT_RGB;
+    Rgb source(PNG_IMAGE_SIZE(png));
+    EXPECT_TRUE(png_image_finish_read(&png, nullptr, source.data(), 0, nullptr));
+    Rgb scaled(3 * kWidth * kHeight);
+    for (uint32_t y = 0; y < kHeight; ++y) {
+        for (uint32_t x = 0; x < kWidth; ++x) {
+            uint32_t from = 3 * ((y * png.height / kHeight) * png.width + x * png.width / kWidth);
+            for (int c = 0; c < 3; ++c) scaled[3 * (y * kWidth + x) + c] = source[from + c];
+        }
+    }
+    return scaled;
+}
+
+struct Showing {
+    int startCs;
+    Rgb picture;
+};
+
+// Every frame of a GIF drawn onto the canvas, with the time it is first shown.
+std::vector<Showing> decodeGif(const fs::path& file, int& totalCs) {
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
+    EXPECT_NE(gif, nullptr);
+    EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->SWidth, static_cast<int>(kWidth));
+    EXPECT_EQ(gif->SHeight, static_cast<int>(kHeight));
+    std::vector<Showing> showings;
+    Rgb canvas(3 * kWidth * kHeight, 0);
+    totalCs = 0;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& image = gif->SavedImages[i];
+        GraphicsControlBlock control{};
+        DGifSavedExtensionToGCB(gif, i, &control);
+        EXPECT_EQ(control.DisposalMode, DISPOSE_DO_NOT);
+        EXPECT_GE(control.DelayTime, 2) << "frame " << i;
+        const ColorMapObject* table = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        const GifImageDesc& box = image.ImageDesc;
+        for (int y = 0; y < box.Height; ++y) {
+            for (int x = 0; x < box.Width; ++x) {
+                int number = image.RasterBits[y * box.Width + x];
+                if (number == control.TransparentColor) continue;
+                const GifColorType& colour = table->Colors[number];
+                uint8_t* pixel = &canvas[3 * ((box.Top + y) * kWidth + box.Left + x)];
+                pixel[0] = colour.Red;
+                pixel[1] = colour.Green;
+                pixel[2] = colour.Blue;
+            }
+        }
+        showings.push_back({totalCs, canvas});
+        totalCs += control.DelayTime;
+    }
+    DGifCloseFile(gif, &error);
+    return showings;
+}
+
+// The picture on show at a time.
+const Rgb& shownAt(const std::vector<Showing>& showings, int cs) {
+    size_t i = 0;
+    while (i + 1 < showings.size() && showings[i + 1].startCs <= cs) ++i;
+    return showings[i].picture;
+}
+
+HostOptions scriptedRun(const TempFolder& folder, const std::string& recording) {
+    HostOptions options;
+    options.headless = true;
+    options.script.keys = parseKeys(kKeys);
+    options.script.clock = parseClock("00:00");
+    for (uint64_t read : kSnapshotReads) {
+        options.script.snapshots.push_back({read, (folder.path / (std::to_string(read) + ".png")).string()});
+    }
+    options.window.fps = kRate;
+    options.recordPath = (folder.path / recording).string();
+    return options;
+}
+
+int runQuietly(const HostOptions& options) {
+    testing::internal::CaptureStderr();
+    int status = runHeadless(options);
+    testing::internal::GetCapturedStderr();
+    return status;
+}
+
+}  // namespace
+
+TEST(RecordedGif, ShowsTheSnapshotsAtTheirReadsAndLastsTheRun) {
+    TempFolder folder;
+    ASSERT_EQ(runQuietly(scriptedRun(folder, "run.gif")), 0);
+    int totalCs = 0;
+    std::vector<Showing> showings = decodeGif(folder.path / "run.gif", totalCs);
+    EXPECT_EQ(totalCs, static_cast<int>(kLastRead * 100 / kRate));
+    for (uint64_t read : kSnapshotReads) {
+        int cs = static_cast<int>((read - 1) * 100 / kRate);
+        EXPECT_TRUE(shownAt(showings, cs) == scaledSnapshot(folder.path / (std::to_string(read) + ".png")))
+            << "read " << read;
+    }
+}
+
+TEST(RecordedVideo, LosslessMkvHoldsOneFrameAReadMatchingTheSnapshots) {
+    if (!ffmpegOnPath()) GTEST_SKIP() << "no ffmpeg on PATH";
+    TempFolder folder;
+    ASSERT_EQ(runQuietly(scriptedRun(folder, "run.mkv")), 0);
+    std::string command = "ffmpeg -v error -i " + (folder.path / "run.mkv").string() + " -f rawvideo -pix_fmt rgb24 -";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<Rgb> frames;
+    Rgb frame(3 * kWidth * kHeight);
+    while (std::fread(frame.data(), 1, frame.size(), pipe) == frame.size()) frames.push_back(frame);
+    ASSERT_EQ(pclose(pipe), 0);
+    ASSERT_EQ(frames.size(), kLastRead);
+    for (uint64_t read : kSnapshotReads) {
+        EXPECT_TRUE(frames[read - 1] == scaledSnapshot(folder.path / (std::to_string(read) + ".png")))
+            << "read " << read;
+    }
+}
+
+// Reads at a rate, each with a new picture: a frame starts whenever the timeline
+// allows. The delays must never fall below 2 cs and must add up to the run, and
+// below 50 Hz no read may be dropped.
+TEST(FrameTimeline, DelaysKeepThePaceAtEveryRate) {
+    const double rates[] = {70.086, 59.94, 25, 49, 50, 51, 100, 144, 1000};
+    constexpr int kReads = 5000;
+    for (double rate : rates) {
+        FrameTimeline timeline;
+        int64_t total = 0;
+        int frames = 0;
+        for (int read = 0; read < kReads; ++read) {
+            if (timeline.mayBegin()) {
+                uint16_t delay = timeline.begin();
+                if (frames++ > 0) {
+                    EXPECT_GE(delay, 2) << rate << " Hz, read " << read;
+                }
+                total += delay;
+            }
+            timeline.advance(1 / rate);
+        }
+        total += timeline.lastDelay();
+        // The last frame lasts at least 2 cs, even when the run ends sooner.
+        int64_t run = std::llround(kReads * 100 / rate);
+        EXPECT_GE(total, run) << rate << " Hz";
+        EXPECT_LE(total, run + 2) << rate << " Hz";
+        EXPECT_LE(frames, total / 2 + 1) << rate << " Hz";
+        if (rate <= 50) {
+            EXPECT_EQ(frames, kReads) << rate << " Hz";
+        }
+    }
+}
+
+TEST(RecordingInput, BadInputStopsWithOneLineAndStatus2AndLeavesNoFile) {
+    TempFolder folder;
+    fs::create_directory(folder.path / "folder.gif");
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* said;
+        const char* path;  // what must not appear
+    };
+    const Case cases[] = {
+        {{"--record", "run.bmp"}, "must end in .gif, .mp4, .webm or .mkv", "run.bmp"},
+        {{"--record", "run"}, "must end in", "run"},
+        {{"--record", "no-such-folder/run.gif"}, "cannot record to", "no-such-folder"},
+        {{"--record", "folder.gif"}, "is a folder", nullptr},
+        {{"--record", "run.mp4", "--no-ffmpeg"}, "ffmpeg program is not on PATH", "run.mp4"},
+        {{"--demo", "--keys", "5=39"}, "--demo", nullptr},
+    };
+    std::string oldPath = std::getenv("PATH");
+    fs::path oldFolder = fs::current_path();
+    fs::current_path(folder.path);
+    for (const Case& c : cases) {
+        std::vector<std::string> words = {"littleintro", "--headless"};
+        for (const std::string& a : c.arguments) {
+            if (a == "--no-ffmpeg") setenv("PATH", "/nonexistent", 1);
+            else words.push_back(a);
+        }
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        testing::internal::CaptureStderr();
+        ParsedOptions parsed = parseOptions(static_cast<int>(argv.size()), argv.data());
+        std::string said = testing::internal::GetCapturedStderr();
+        setenv("PATH", oldPath.c_str(), 1);
+        EXPECT_FALSE(parsed.options) << c.said;
+        EXPECT_EQ(parsed.exitStatus, 2) << c.said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        if (c.path != nullptr) {
+            EXPECT_FALSE(fs::exists(c.path)) << c.path;
+        }
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"folder.gif"}) << c.said;
+    }
+    fs::current_path(oldFolder);
+}
+
+TEST(RecordingInput, RunThatDoesNotEndLeavesNoFile) {
+    for (const char* name : {"run.gif", "run.mkv"}) {
+        if (std::string(name) == "run.mkv" && !ffmpegOnPath()) continue;
+        TempFolder folder;
+        HostOptions options = scriptedRun(folder, name);
+        options.script.snapshots.clear();
+        options.maxReads = 30;
+        EXPECT_EQ(runQuietly(options), 3) << name;
+        EXPECT_TRUE(folder.names().empty()) << name << " left " << folder.names().front();
+    }
+}
+
+TEST(Demo, RunsTheWholeShowingHeadlessAtEveryPace) {
+    for (std::vector<std::string> words : {std::vector<std::string>{"littleintro", "--headless", "--demo"},
+                                           {"littleintro", "--headless", "--demo", "--fps", "30"}}) {
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        ParsedOptions parsed = parseOptions(static_cast<int>(argv.size()), argv.data());
+        ASSERT_TRUE(parsed.options);
+        HostOptions options = *parsed.options;
+        options.maxReads = options.script.keys.rbegin()->first;  // it must end at its last key
+        EXPECT_EQ(runQuietly(options), 0) << words.size();
+    }
+}
