@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "platform/emulated/Vga.h"
+#include "platform/emulated/VgaRenderer.h"
+
+namespace {
+
+using Rgb = std::array<uint8_t, 3>;
+
+constexpr Rgb kBlack = {0, 0, 0};
+constexpr Rgb kWhite = {255, 255, 255};
+constexpr Rgb kYellow = {255, 255, 85};  // DAC (63, 63, 21)
+constexpr Rgb kBrown = {170, 85, 0};     // DAC (42, 21, 0)
+constexpr Rgb kRed = {170, 0, 0};        // colour 4
+constexpr Rgb kLightGrey = {170, 170, 170};
+
+Rgb pixel(const RgbImage& image, uint32_t x, uint32_t y) {
+    const uint8_t* p = &image.pixels[3 * (y * image.width + x)];
+    return {p[0], p[1], p[2]};
+}
+
+// Scan line `line` of text cell (row, column), '#' where it shows `ink`.
+std::string cellLine(const RgbImage& image, uint32_t row, uint32_t column, uint32_t line, Rgb ink) {
+    std::string out;
+    for (uint32_t x = 0; x < 9; ++x) out += pixel(image, 9 * column + x, 16 * row + line) == ink ? '#' : '.';
+    return out;
+}
+
+void putCell(Vga& vga, uint32_t row, uint32_t column, uint8_t code, uint8_t attribute) {
+    vga.text[160 * row + 2 * column] = code;
+    vga.text[160 * row + 2 * column + 1] = attribute;
+}
+
+TEST(VgaRenderer, TextCellsShowTheFontWithTheNinthColumnForLineDrawingOnly) {
+    struct Case {
+        uint8_t code;
+        uint32_t line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {'A', 2, "...#....."},  {'A', 7, "#######.."},  {'A', 12, "........."},
+        {0xC4, 7, "#########"}, {0xC4, 8, "........."},  // ─ joins the next cell
+        {0xDA, 7, "...######"}, {0xDA, 15, "...##...."},  // ┌
+        {0xB3, 0, "...##...."}, {0xB3, 15, "...##...."},  // │, outside C0h-DFh
+        {0xDB, 0, "#########"}, {0xB2, 0, "##.###.#."},  // █ inside the range, ▓ outside
+    };
+    Vga vga;
+    for (const Case& c : cases) {
+        putCell(vga, 3, 7, c.code, 0x0F);
+        const RgbImage image = renderDisplay(vga, 8);  // cursor off
+        ASSERT_EQ(image.width, 720u);
+        ASSERT_EQ(image.height, 400u);
+        EXPECT_EQ(cellLine(image, 3, 7, c.line, kWhite), c.expected) << "code " << int(c.code) << " line " << c.line;
+    }
+}
+
+TEST(VgaRenderer, BlinkingCharactersAndTheCursorFollowTheirPhases) {
+    Vga vga;
+    putCell(vga, 2, 10, 0xDB, 0xCE);  // █, blinking yellow on red: the background is colour 4, not 12
+    putCell(vga, 5, 20, ' ', 0x06);
+    vga.cursorRow = 5;
+    vga.cursorColumn = 20;
+    struct Case {
+        uint64_t frame;
+        bool characterShown;
+        bool cursorShown;
+    };
+    const Case cases[] = {
+        {0, true, true}, {7, true, true},   {8, true, false},  {15, true, false},
+        {16, false, true}, {31, false, false}, {32, true, true}, {1000, true, false},
+    };
+    for (const Case& c : cases) {
+        const RgbImage image = renderDisplay(vga, c.frame);
+        EXPECT_EQ(pixel(image, 9 * 10 + 4, 16 * 2 + 8), c.characterShown ? kYellow : kRed) << "frame " << c.frame;
+        const std::string cursor = c.cursorShown ? "#########" : ".........";
+        EXPECT_EQ(cellLine(image, 5, 20, 12, kBrown), ".........") << "frame " << c.frame;
+        EXPECT_EQ(cellLine(image, 5, 20, 13, kBrown), cursor) << "frame " << c.frame;
+        EXPECT_EQ(cellLine(image, 5, 20, 14, kBrown), cursor) << "frame " << c.frame;
+        EXPECT_EQ(cellLine(image, 5, 20, 15, kBrown), ".........") << "frame " << c.frame;
+        EXPECT_EQ(cellLine(image, 5, 21, 13, kBrown), ".........") << "frame " << c.frame;
+    }
+}
+
+TEST(VgaRenderer, Mode12CombinesThePlanesThroughTheAttributeRegisters) {
+    Vga vga;
+    vga.setMode(0x12);
+    vga.mapMask = 0x0E;  // planes 1-3: colour 14 where a bit is set
+    vga.planarWindow().store8(80 * 479 + 79, 0xA0);
+    vga.mapMask = 0x01;
+    vga.planarWindow().store8(80 * 10, 0x40);  // colour 1 at (1, 10)
+    const RgbImage image = renderDisplay(vga, 0);
+    ASSERT_EQ(image.width, 640u);
+    ASSERT_EQ(image.height, 480u);
+    EXPECT_EQ(pixel(image, 632, 479), kYellow);  // bit 7 is the leftmost pixel
+    EXPECT_EQ(pixel(image, 633, 479), kBlack);
+    EXPECT_EQ(pixel(image, 634, 479), kYellow);
+    EXPECT_EQ(pixel(image, 635, 479), kBlack);
+    EXPECT_EQ(pixel(image, 1, 10), (Rgb{0, 0, 170}));
+    EXPECT_EQ(pixel(image, 0, 10), kBlack);
+}
+
+TEST(VgaRenderer, Mode13WidensTheDacsSixBitValues) {
+    Vga vga;
+    vga.setMode(0x13);
+    const uint8_t colours[] = {63, 21, 0, 1, 32, 62};
+    vga.setColourRegisters(200, 2, colours);
+    vga.linear[0] = 200;
+    vga.linear[320 * 199 + 319] = 201;
+    const RgbImage image = renderDisplay(vga, 0);
+    ASSERT_EQ(image.width, 320u);
+    ASSERT_EQ(image.height, 200u);
+    EXPECT_EQ(pixel(image, 0, 0), (Rgb{255, 85, 0}));
+    EXPECT_EQ(pixel(image, 319, 199), (Rgb{4, 130, 251}));
+}
+
+TEST(VgaRenderer, EveryModeSetShowsBlack) {
+    Vga vga;
+    for (uint8_t mode : {0x13, 0x12, 0x03}) {
+        vga.dac.fill(9);
+        vga.attributeRegisters.fill(5);
+        vga.setMode(mode);
+        const RgbImage image = renderDisplay(vga, 8);  // cursor off
+        for (size_t i = 0; i < image.pixels.size(); ++i) {
+            ASSERT_EQ(image.pixels[i], 0) << "mode " << int(mode) << " byte " << i;
+        }
+    }
+}
+
+TEST(VgaDefaultColours, SixteenColourModesUseTheEgaMapping) {
+    const uint8_t egaRegisters[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                      0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+    const Rgb expected[16] = {kBlack,         {0, 0, 170},    {0, 170, 0},     {0, 170, 170},
+                              kRed,           {170, 0, 170},  kBrown,          kLightGrey,
+                              {85, 85, 85},   {85, 85, 255},  {85, 255, 85},   {85, 255, 255},
+                              {255, 85, 85},  {255, 85, 255}, kYellow,         kWhite};
+    Vga vga;
+    for (uint8_t mode : {0x12, 0x03}) {
+        vga.setMode(mode);
+        for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(vga.attributeRegisters[i], egaRegisters[i]) << "mode " << int(mode);
+    }
+    for (uint8_t colour = 0; colour < 16; ++colour) putCell(vga, 0, colour, 0xDB, colour);
+    const RgbImage image = renderDisplay(vga, 8);
+    for (uint32_t colour = 0; colour < 16; ++colour) EXPECT_EQ(pixel(image, 9 * colour, 0), expected[colour]) << colour;
+}
+
+TEST(VgaDefaultColours, Mode13LoadsTheStandardTable) {
+    Vga vga;
+    vga.setMode(0x13);
+    struct Case {
+        uint32_t reg;
+        uint8_t r, g, b;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0},      {6, 42, 21, 0},     {14, 63, 63, 21},   {16, 0, 0, 0},    {23, 24, 24, 24},
+        {31, 63, 63, 63},  {32, 0, 0, 63},     {35, 47, 0, 63},    {36, 63, 0, 63},  {40, 63, 0, 0},
+        {44, 63, 63, 0},   {48, 0, 63, 0},     {52, 0, 63, 63},    {55, 0, 16, 63},  {56, 31, 31, 63},
+        {80, 45, 45, 63},  {104, 0, 0, 28},    {176, 0, 0, 16},    {247, 11, 12, 16}, {248, 0, 0, 0},
+        {255, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vga.dac[3 * c.reg], c.r) << "register " << c.reg;
+        EXPECT_EQ(vga.dac[3 * c.reg + 1], c.g) << "register " << c.reg;
+        EXPECT_EQ(vga.dac[3 * c.reg + 2], c.b) << "register " << c.reg;
+    }
+}
+
+}  // namespace
