@@ -48,6 +48,16 @@ RgbImage renderMode13(const Vga& vga) {
     return image;
 }
 
+// A plane's byte spread out to one nibble a pixel, the leftmost pixel (bit 7) in
+// the lowest nibble: ORing four of them, shifted by the plane number, gives the
+// 4-bit colours of 8 pixels at once.
+constexpr std::array<uint32_t, 256> kNibbleSpread = [] {
+    std::array<uint32_t, 256> spread{};
+    for (uint32_t byte = 0; byte < 256; ++byte)
+        for (uint32_t bit = 0; bit < 8; ++bit) spread[byte] |= (byte >> bit & 1u) << (4 * (7 - bit));
+    return spread;
+}();
+
 // Bit k of each plane's byte gives bit p of the pixel's colour, plane p at
 // p × 64 KiB; 80 bytes a row, bit 7 the leftmost pixel.
 RgbImage renderMode12(const Vga& vga) {
@@ -55,12 +65,9 @@ RgbImage renderMode12(const Vga& vga) {
     RgbImage image = blankImage(640, 480);
     uint8_t* out = image.pixels.data();
     for (uint32_t offset = 0; offset < 80 * 480; ++offset) {
-        const uint8_t* plane = &vga.planes[offset];
-        for (int bit = 7; bit >= 0; --bit) {
-            uint32_t colour = 0;
-            for (uint32_t p = 0; p < 4; ++p) colour |= ((plane[p * Vga::kPlaneBytes] >> bit) & 1u) << p;
-            put(out, colours[colour]);
-        }
+        uint32_t nibbles = 0;
+        for (uint32_t p = 0; p < 4; ++p) nibbles |= kNibbleSpread[vga.planes[p * Vga::kPlaneBytes + offset]] << p;
+        for (uint32_t x = 0; x < 8; ++x, nibbles >>= 4) put(out, colours[nibbles & 15]);
     }
     return image;
 }
@@ -72,11 +79,12 @@ RgbImage renderMode12(const Vga& vga) {
 void drawCell(RgbImage& image, uint32_t row, uint32_t column, uint8_t code, Rgb fg, Rgb bg, uint32_t cursorLines) {
     const uint8_t* glyph = &kCp437Font[16u * code];
     const bool lineGraphics = code >= 0xC0 && code <= 0xDF;
+    const Rgb ink[2] = {bg, fg};
     for (uint32_t y = 0; y < 16; ++y) {
         uint32_t bits = static_cast<uint32_t>(glyph[y]) << 1 | (lineGraphics ? glyph[y] & 1u : 0u);
         if (cursorLines >> y & 1) bits = 0x1FF;
         uint8_t* out = &image.pixels[3u * ((16 * row + y) * image.width + 9 * column)];
-        for (int x = 8; x >= 0; --x) put(out, (bits >> x & 1) ? fg : bg);
+        for (int x = 8; x >= 0; --x) put(out, ink[bits >> x & 1]);
     }
 }
 
