@@ -19,9 +19,9 @@ struct Step {
 
 constexpr Step kSteps[] = {
     {3.0, 0x03, kSpaceMake, true},   // read the title
-    {6.0, 0x13, kSpaceMake, true},   // watch the flow, then freeze it
+    {4.0, 0x13, kSpaceMake, true},   // watch the flow, then freeze it
     {2.0, 0x13, kSpaceMake, true},   // look at the frozen picture, then let it flow
-    {4.0, 0x13, kEscMake, true},     // on to the second routine
+    {3.0, 0x13, kEscMake, true},     // on to the second routine
     {10.0, 0x12, kEscMake, false},   // watch it, then leave
 };
 
