@@ -1,0 +1,35 @@
+# LITTLE.COM: the core and src/platform/dos compiled by the host's g++ for a 386 in
+# real mode (-m16), linked by GNU ld into a flat image at 100h. Link-time
+# optimisation lets gcc see the whole program, which keeps it under 4,096 bytes;
+# the linker script refuses anything larger, and any undefined symbol.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  message(STATUS "LITTLE.COM needs g++ with -m16; not built with ${CMAKE_CXX_COMPILER_ID}")
+  return()
+endif()
+
+set(DOS_DIR ${CMAKE_SOURCE_DIR}/src/platform/dos)
+set(DOS_LINKER_SCRIPT ${DOS_DIR}/little.ld)
+# -mpreferred-stack-boundary=2 measured 32 bytes smaller; -mregparm=3 and
+# -fomit-frame-pointer made it no smaller (or larger) once the link is optimised.
+set(DOS_FLAGS -m16 -march=i386 -Os -DLITTLEINTRO_DOS -ffreestanding -fno-exceptions -fno-rtti -fno-pie
+    -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector -fcf-protection=none
+    -mgeneral-regs-only -mpreferred-stack-boundary=2 -flto)
+
+add_library(little_dos_objects OBJECT ${CORE_SOURCES}
+  ${DOS_DIR}/Start.cpp
+  ${DOS_DIR}/DosMain.cpp
+  ${DOS_DIR}/DosPlatform.cpp)
+target_include_directories(little_dos_objects PRIVATE ${CMAKE_SOURCE_DIR}/src ${GENERATED_DIR})
+target_compile_options(little_dos_objects PRIVATE ${DOS_FLAGS} -Wall -Wextra)
+add_dependencies(little_dos_objects palette_data)
+
+set(LITTLE_COM ${CMAKE_BINARY_DIR}/LITTLE.COM)
+add_custom_command(
+  OUTPUT ${LITTLE_COM}
+  COMMAND ${CMAKE_CXX_COMPILER} ${DOS_FLAGS} -nostdlib -no-pie -fuse-ld=bfd
+          -T ${DOS_LINKER_SCRIPT} -Wl,-Map,${CMAKE_BINARY_DIR}/LITTLE.map
+          -o ${LITTLE_COM} $<TARGET_OBJECTS:little_dos_objects>
+  DEPENDS little_dos_objects $<TARGET_OBJECTS:little_dos_objects> ${DOS_LINKER_SCRIPT}
+  COMMAND_EXPAND_LISTS
+  COMMENT "Linking LITTLE.COM")
+add_custom_target(little_com ALL DEPENDS ${LITTLE_COM})

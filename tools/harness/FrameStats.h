@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+// Instructions per frame, by display mode. A frame is the stretch between two
+// consecutive reads of the keyboard port made in the same mode (each routine reads
+// it once a frame); the stretch that crosses a mode set holds the routine's set-up
+// and is counted apart.
+class FrameStats {
+public:
+    void onRead(uint8_t mode, uint64_t instructions);
+    std::string report() const;
+
+private:
+    struct Tally {
+        uint64_t frames = 0;
+        uint64_t total = 0;
+        uint64_t most = 0;
+        uint64_t setUp = 0;
+    };
+    std::map<uint8_t, Tally> byMode_;
+    bool started_ = false;
+    uint8_t lastMode_ = 0;
+    uint64_t lastInstructions_ = 0;
+};

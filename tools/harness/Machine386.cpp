@@ -1,0 +1,237 @@
+#include "tools/harness/Machine386.h"
+
+#include <x86emu.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr uint32_t kRamBytes = 0x110000;  // 1 MiB and the high memory area
+constexpr uint32_t kGraphicsStart = 0xA0000;
+constexpr uint32_t kGraphicsEnd = 0xB0000;
+constexpr uint32_t kTextStart = 0xB8000;
+constexpr uint32_t kTextEnd = 0xC0000;
+constexpr uint16_t kOwnBlockTop = 0xA000;     // conventional memory, all the program's at start
+constexpr uint8_t kUninitialised = 0xCC;      // int3: a jump into garbage stops the run
+
+Machine386& machineOf(x86emu_t* emu) { return *static_cast<Machine386*>(emu->_private); }
+
+std::string hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%Xh", value);
+    return text;
+}
+
+}  // namespace
+
+Machine386::Machine386(PcMachine& pc, const std::vector<uint8_t>& program)
+    : pc_(pc), emu_(x86emu_new(X86EMU_PERM_RWX, X86EMU_PERM_RW)), ram_(kRamBytes, kUninitialised) {
+    emu_->_private = this;
+    x86emu_set_memio_handler(emu_, &Machine386::memio);
+    x86emu_set_intr_handler(emu_, &Machine386::interrupt);
+
+    // The PSP: int 20h at its start, an empty command tail, the top of memory at 02h.
+    uint32_t psp = uint32_t{kPspSegment} << 4;
+    ram_[psp] = 0xCD;
+    ram_[psp + 1] = 0x20;
+    ram_[psp + 2] = kOwnBlockTop & 0xFF;
+    ram_[psp + 3] = kOwnBlockTop >> 8;
+    ram_[psp + 0x80] = 0;
+    ram_[psp + 0x81] = 0x0D;
+    for (size_t i = 0; i < program.size() && 0x100 + i < 0x10000; ++i) ram_[psp + 0x100 + i] = program[i];
+
+    // As DOS starts a .COM: every segment register on the PSP, IP 100h, SP FFFEh
+    // over a zero word. The other registers hold what they happen to hold.
+    for (sel_t* segment : {emu_->x86.R_CS_SEL, emu_->x86.R_DS_SEL, emu_->x86.R_ES_SEL, emu_->x86.R_SS_SEL}) {
+        x86emu_set_seg_register(emu_, segment, kPspSegment);
+    }
+    x86emu_set_seg_register(emu_, emu_->x86.R_FS_SEL, 0x1234);
+    x86emu_set_seg_register(emu_, emu_->x86.R_GS_SEL, 0x5678);
+    emu_->x86.R_EIP = 0x100;
+    emu_->x86.R_ESP = 0xDEADFFFE;  // a high word that the start-up code must clear
+    ram_[psp + 0xFFFE] = 0;
+    ram_[psp + 0xFFFF] = 0;
+    emu_->x86.R_EAX = 0x11110000;
+    emu_->x86.R_EBX = 0x22220000;
+    emu_->x86.R_ECX = 0x333300FF;
+    emu_->x86.R_EDX = 0x44440000 | kPspSegment;
+    emu_->x86.R_ESI = 0x55550100;
+    emu_->x86.R_EDI = 0x6666FFFE;
+    emu_->x86.R_EBP = 0x7777091C;
+    emu_->x86.R_FLG = 0x0602;  // interrupts on, direction up: nothing may rely on it
+}
+
+Machine386::~Machine386() { x86emu_done(emu_); }
+
+Machine386::Exit Machine386::run() {
+    x86emu_run(emu_, 0);
+    if (!exit_.terminated && !exit_.stopped && exit_.fault.empty()) {
+        exit_.fault = "the emulator stopped at " + hex(emu_->x86.R_CS) + ":" + hex(emu_->x86.R_IP);
+    }
+    return exit_;
+}
+
+uint64_t Machine386::instructions() const { return emu_->x86.R_TSC; }
+
+void Machine386::stop(std::string fault) {
+    if (exit_.fault.empty()) exit_.fault = std::move(fault);
+    x86emu_stop(emu_);
+}
+
+unsigned Machine386::memio(x86emu_t* emu, uint32_t address, uint32_t* value, unsigned type) {
+    Machine386& machine = machineOf(emu);
+    unsigned access = type & ~0xFFu;
+    unsigned size = type & 0xFF;
+    unsigned bytes = size == X86EMU_MEMIO_16 ? 2 : size == X86EMU_MEMIO_32 ? 4 : 1;
+    if (access == X86EMU_MEMIO_I) {
+        *value = machine.portIn(address);
+        return 0;
+    }
+    if (access == X86EMU_MEMIO_O) {
+        machine.portOut(address, *value, bytes);
+        return 0;
+    }
+    if (access == X86EMU_MEMIO_W) {
+        for (unsigned i = 0; i < bytes; ++i) machine.writeByte(address + i, static_cast<uint8_t>(*value >> (8 * i)));
+        return 0;
+    }
+    uint32_t result = 0;
+    for (unsigned i = 0; i < bytes; ++i) result |= uint32_t{machine.readByte(address + i)} << (8 * i);
+    *value = result;
+    return 0;
+}
+
+uint8_t Machine386::readByte(uint32_t address) {
+    if (address >= kGraphicsStart && address < kGraphicsEnd) {
+        return pc_.vga.readA000(static_cast<uint16_t>(address - kGraphicsStart));
+    }
+    if (address >= kTextStart && address < kTextEnd) return pc_.vga.text[address - kTextStart];
+    if (address >= kRamBytes) {
+        stop("a read beyond the first megabyte, at " + hex(address));
+        return 0;
+    }
+    return ram_[address];
+}
+
+void Machine386::writeByte(uint32_t address, uint8_t value) {
+    if (address >= kGraphicsStart && address < kGraphicsEnd) {
+        ++record_.displayWrites;
+        pc_.vga.writeA000(static_cast<uint16_t>(address - kGraphicsStart), value);
+    } else if (address >= kTextStart && address < kTextEnd) {
+        ++record_.displayWrites;
+        pc_.vga.text[address - kTextStart] = value;
+    } else if (address >= kOwnBlockTop * 16u) {
+        stop("a write outside conventional memory, at " + hex(address));
+    } else {
+        ram_[address] = value;
+    }
+}
+
+uint32_t Machine386::portIn(uint32_t port) {
+    switch (port) {
+    case 0x60:
+        // As EmulatedPlatform::readScanCode: count, let the script act, read.
+        ++pc_.keyboardReads;
+        try {
+            if (pc_.beforeKeyboardRead) pc_.beforeKeyboardRead(pc_);
+        } catch (const RunStopped& stopped) {
+            exit_.stopped = stopped;
+            x86emu_stop(emu_);
+        }
+        return pc_.keyboardPort;
+    case 0x71: return pc_.clock.read(cmosIndex_ & 0x7F);
+    default: stop("a read of port " + hex(port)); return 0xFF;
+    }
+}
+
+void Machine386::portOut(uint32_t port, uint32_t value, unsigned bytes) {
+    if (port == 0x70 && bytes == 1) {
+        cmosIndex_ = static_cast<uint8_t>(value);
+    } else if (port == 0x3C4) {
+        sequencerIndex_ = static_cast<uint8_t>(value);
+        if (bytes == 2) portOut(0x3C5, value >> 8, 1);
+    } else if (port == 0x3C5 && bytes == 1) {
+        if (sequencerIndex_ == 2) pc_.vga.mapMask = value & 0x0F;
+    } else {
+        stop("a write of " + hex(value) + " to port " + hex(port));
+    }
+}
+
+int Machine386::interrupt(x86emu_t* emu, uint8_t number, unsigned type) {
+    Machine386& machine = machineOf(emu);
+    if ((type & 0xFF) != INTR_TYPE_SOFT) {
+        machine.stop("CPU exception " + hex(number) + " at " + hex(emu->x86.R_CS) + ":" + hex(emu->x86.R_IP));
+    } else if (number == 0x21) {
+        machine.dosService();
+    } else if (number == 0x10) {
+        machine.videoService();
+    } else {
+        machine.stop("int " + hex(number));
+    }
+    return 1;
+}
+
+// Carry clear for success, set with an error code in AX for a refusal.
+void Machine386::dosService() {
+    auto& cpu = emu_->x86;
+    auto setCarry = [&cpu](bool carry) {
+        if (carry) cpu.R_FLG |= 1; else cpu.R_FLG &= ~1u;
+    };
+    switch (cpu.R_AH) {
+    case 0x4A:
+        record_.resizeAsked = true;
+        if (cpu.R_ES != kPspSegment || !pc_.memory.resizeOwnBlock(cpu.R_BX)) {
+            setCarry(true);
+            cpu.R_AX = 8;      // insufficient memory
+            cpu.R_BX = 0x0F00; // the largest size possible
+        } else {
+            setCarry(false);
+        }
+        break;
+    case 0x48:
+        record_.allocationAsked = true;
+        if (pc_.memory.allocate(cpu.R_BX) == nullptr) {
+            setCarry(true);
+            cpu.R_AX = 8;
+            cpu.R_BX = 0;
+        } else {
+            // Just above the resized program block; its bytes stay as they were.
+            blockSegment_ = kPspSegment + 0x1000;
+            setCarry(false);
+            cpu.R_AX = blockSegment_;
+        }
+        break;
+    case 0x49:
+        if (cpu.R_ES == blockSegment_ && blockSegment_ != 0) {
+            record_.freedTheBlock = true;
+            pc_.memory.free();
+            setCarry(false);
+        } else {
+            setCarry(true);
+            cpu.R_AX = 9;  // invalid block
+        }
+        break;
+    case 0x4C:
+        pc_.terminated = true;
+        exit_.terminated = true;
+        x86emu_stop(emu_);
+        break;
+    default: stop("int 21h function " + hex(cpu.R_AH));
+    }
+}
+
+void Machine386::videoService() {
+    auto& cpu = emu_->x86;
+    if (cpu.R_AH == 0x00) {
+        uint8_t mode = cpu.R_AL & 0x7F;
+        record_.modesSet.push_back(mode);
+        pc_.vga.setMode(mode);
+    } else if (cpu.R_AX == 0x1012) {
+        uint32_t table = (uint32_t{cpu.R_ES} << 4) + cpu.R_DX;
+        std::vector<uint8_t> bytes(3u * cpu.R_CX);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = readByte(table + static_cast<uint32_t>(i));
+        pc_.vga.setColourRegisters(cpu.R_BL, cpu.R_CX, bytes.data());
+    } else {
+        stop("int 10h function " + hex(cpu.R_AX));
+    }
+}

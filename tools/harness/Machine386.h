@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/ScriptPlayer.h"
+#include "platform/emulated/PcMachine.h"
+
+struct x86emu_s;
+
+// A 386 in real mode (libx86emu) running a .COM over the emulated PC that the native
+// build uses. The harness is DOS and the VGA BIOS for it: int 21h functions 4Ah, 48h,
+// 49h and 4Ch over PcMachine::memory, int 10h functions 00h and 1012h over the Vga.
+// The CPU's view of the hardware:
+//   A0000–AFFFF  Vga::writeA000 / readA000 (the mode-13h frame or the planes)
+//   B8000–BFFFF  Vga::text
+//   port 60h     the keyboard port, read through PcMachine::beforeKeyboardRead,
+//                exactly as EmulatedPlatform reads it
+//   ports 70h/71h  CmosClock;  3C4h/3C5h  the sequencer's map mask
+// Any other port, interrupt or fault stops the run as a fault.
+class Machine386 {
+public:
+    static constexpr uint16_t kPspSegment = 0x0800;
+
+    struct Exit {
+        bool terminated = false;               // through int 21h 4Ch
+        std::optional<RunStopped> stopped;     // by the script
+        std::string fault;                     // anything the program must never do
+    };
+
+    // Counts of what the program asked of DOS and the display.
+    struct Record {
+        bool resizeAsked = false;
+        bool allocationAsked = false;
+        bool freedTheBlock = false;
+        uint64_t displayWrites = 0;
+        std::vector<uint8_t> modesSet;
+    };
+
+    Machine386(PcMachine& pc, const std::vector<uint8_t>& program);
+    ~Machine386();
+    Machine386(const Machine386&) = delete;
+    Machine386& operator=(const Machine386&) = delete;
+
+    Exit run();
+    uint64_t instructions() const;
+    const Record& record() const { return record_; }
+
+private:
+    static unsigned memio(x86emu_s* emu, uint32_t address, uint32_t* value, unsigned type);
+    static int interrupt(x86emu_s* emu, uint8_t number, unsigned type);
+
+    uint8_t readByte(uint32_t address);
+    void writeByte(uint32_t address, uint8_t value);
+    uint32_t portIn(uint32_t port);
+    void portOut(uint32_t port, uint32_t value, unsigned bytes);
+    void dosService();
+    void videoService();
+    void stop(std::string fault);
+
+    PcMachine& pc_;
+    x86emu_s* emu_;
+    std::vector<uint8_t> ram_;
+    uint8_t cmosIndex_ = 0;
+    uint8_t sequencerIndex_ = 0;
+    uint16_t blockSegment_ = 0;
+    Record record_;
+    Exit exit_;
+};

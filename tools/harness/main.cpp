@@ -1,0 +1,119 @@
+// little386: runs LITTLE.COM on an emulated 386 over the emulated PC, with the same
+// script options as `littleintro --headless` and the same dumps, and tells how many
+// instructions each frame took.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "host/OutputFile.h"
+#include "host/Script.h"
+#include "host/ScriptPlayer.h"
+#include "tools/harness/FrameStats.h"
+#include "tools/harness/Machine386.h"
+
+namespace {
+
+struct HarnessOptions {
+    std::string program;
+    Script script;
+    uint64_t maxReads = 100000;
+    bool refuseResize = false;
+    bool refuseAllocation = false;
+    std::string exitDump;
+    bool quiet = false;
+};
+
+// Returns the exit status when the run must not start, or -1.
+int parse(int argc, char** argv, HarnessOptions& options) {
+    CLI::App app{"little386: LITTLE.COM on an emulated 386, scripted as littleintro --headless."};
+    std::string keys, clock;
+    std::vector<std::string> snapshots, dumps;
+    app.add_option("program", options.program, "The .COM to run.")->required();
+    app.add_option("--keys", keys, "READ=CODE,...: the port holds CODE (hex) from the READ-th read on.");
+    app.add_option("--clock", clock, "MM:SS: the BCD bytes of CMOS registers 02h and 00h (default: local time).");
+    app.add_option("--snapshot", snapshots, "READ:FILE.png: the screen at the READ-th read (repeatable).");
+    app.add_option("--dump", dumps, "READ:FILE: the raw display memory at the READ-th read (repeatable).");
+    app.add_option("--max-reads", options.maxReads, "Stop with status 3 after this many reads.")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--refuse-resize", options.refuseResize, "DOS refuses to resize the program's block (int 21h 4Ah).");
+    app.add_flag("--refuse-allocation", options.refuseAllocation, "DOS refuses the allocation (int 21h 48h).");
+    app.add_option("--exit-dump", options.exitDump, "FILE: the raw display memory when the program has ended.");
+    app.add_flag("--quiet", options.quiet, "No report of the run on stderr.");
+    try {
+        app.parse(argc, argv);
+        if (!keys.empty()) options.script.keys = parseKeys(keys);
+        if (!clock.empty()) options.script.clock = parseClock(clock);
+        for (const std::string& text : snapshots) options.script.snapshots.push_back(parseCapture(text));
+        for (const std::string& text : dumps) options.script.dumps.push_back(parseCapture(text));
+        checkDistinctReads(options.script.snapshots, "--snapshot");
+        checkDistinctReads(options.script.dumps, "--dump");
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    } catch (const ScriptError& error) {
+        std::fprintf(stderr, "little386: %s\n", error.message.c_str());
+        return 2;
+    }
+    return -1;
+}
+
+std::string describe(const Machine386::Record& record, const PcMachine& pc) {
+    std::string modes;
+    for (uint8_t mode : record.modesSet) modes += (modes.empty() ? "" : ",") + std::to_string(mode >> 4) + std::to_string(mode & 15);
+    char line[300];
+    std::snprintf(line, sizeof line,
+                  "resize %s, allocation %s, block %s; modes set: %s; final mode %02X; keyboard reads %llu; "
+                  "display writes %llu\n",
+                  record.resizeAsked ? (pc.memory.resized ? "done" : "refused") : "not asked",
+                  record.allocationAsked ? (pc.memory.allocated ? "done" : "refused") : "not asked",
+                  record.freedTheBlock ? "freed" : "not freed", modes.empty() ? "none" : modes.c_str(), pc.vga.mode,
+                  static_cast<unsigned long long>(pc.keyboardReads),
+                  static_cast<unsigned long long>(record.displayWrites));
+    return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HarnessOptions options;
+    if (int status = parse(argc, argv, options); status >= 0) return status;
+    std::ifstream file(options.program, std::ios::binary);
+    std::vector<uint8_t> program{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (!file || program.empty()) {
+        std::fprintf(stderr, "little386: cannot read %s\n", options.program.c_str());
+        return 2;
+    }
+
+    PcMachine pc;
+    pc.clock.fixed = options.script.clock;
+    pc.memory.refuseResize = options.refuseResize;
+    pc.memory.refuseAllocation = options.refuseAllocation;
+    Machine386 cpu(pc, program);
+    ScriptPlayer player(options.script, options.maxReads);
+    FrameStats stats;
+    pc.beforeKeyboardRead = [&](PcMachine& machine) {
+        stats.onRead(machine.vga.mode, cpu.instructions());
+        player.onRead(machine);
+    };
+    Machine386::Exit exit = cpu.run();
+
+    if (!options.quiet) {
+        std::fprintf(stderr, "%s%s%llu instructions in all\n", describe(cpu.record(), pc).c_str(),
+                     stats.report().c_str(), static_cast<unsigned long long>(cpu.instructions()));
+    }
+    if (!exit.fault.empty()) {
+        std::fprintf(stderr, "little386: fault: %s\n", exit.fault.c_str());
+        return 4;
+    }
+    if (exit.stopped) {
+        if (!exit.stopped->message.empty()) std::fprintf(stderr, "little386: %s\n", exit.stopped->message.c_str());
+        return exit.stopped->status;
+    }
+    std::string reason;
+    if (!options.exitDump.empty() && !writeFileAtomically(options.exitDump, pc.vga.dump(), reason)) {
+        std::fprintf(stderr, "little386: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!options.quiet) std::fprintf(stderr, "ended through int 21h 4Ch\n");
+    return 0;
+}
