@@ -1,6 +1,6 @@
 #!/bin/sh
 # Remakes the README's pictures in docs/media, all drawn by the program itself:
-# a still of each phase (title.png, semifractal.png, realplane.png) and a short
+# a still of each phase (title.png, semi-fractal.png, real-plane.png) and a short
 # animated GIF of a run through all three (intro.gif, kept well under 5 MB).
 #
 #   tools/make-readme-media.sh [path/to/littleintro]
@@ -23,8 +23,8 @@ mkdir -p "$media"
 "$program" --headless --clock 12:34 \
     --keys 106=39,110=B9,250=01,255=81,495=01 \
     --snapshot 100:"$media/title.png" \
-    --snapshot 245:"$media/semifractal.png" \
-    --snapshot 490:"$media/realplane.png" \
+    --snapshot 245:"$media/semi-fractal.png" \
+    --snapshot 490:"$media/real-plane.png" \
     --record "$media/intro.gif"
 
 size=$(wc -c < "$media/intro.gif")
