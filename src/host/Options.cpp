@@ -1,7 +1,9 @@
 #include "host/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,34 @@ void addScriptOptions(CLI::App& app, RawScript& raw, HostOptions& options) {
         ->check(CLI::PositiveNumber);
 }
 
+void addWindowOptions(CLI::App& app, std::vector<std::string>& presentedCaptures, WindowOptions& window) {
+    const std::string group = "Window";
+    app.add_option("--scale", window.scale,
+                   "Open a window of N×640 by N×480 (default: the largest whole multiple that fits the desktop).")
+        ->check(CLI::PositiveNumber)
+        ->group(group);
+    app.add_flag("--fullscreen", window.fullscreen, "Start in fullscreen (Alt+Enter toggles it).")->group(group);
+    const std::map<std::string, ScaleFilter> filters{
+        {"nearest", ScaleFilter::Nearest}, {"sharp", ScaleFilter::Sharp}, {"linear", ScaleFilter::Linear}};
+    app.add_option("--filter", window.filter,
+                   "Scaling: sharp (nearest to a whole multiple, then smooth; the default), nearest or linear.")
+        ->transform(CLI::CheckedTransformer(filters, CLI::ignore_case))
+        ->option_text("nearest|sharp|linear")
+        ->group(group);
+    app.add_option("--fps", window.fps,
+                   "Ticks (keyboard reads) a second; 0 runs as fast as it can "
+                   "(default: the mode's refresh, 70.086 Hz or 59.94 Hz; Ctrl+F11 and Ctrl+F12 halve and double it).")
+        ->check(CLI::NonNegativeNumber)
+        ->group(group);
+    app.add_option("--capture-dir", window.captureDir, "Folder for the Ctrl+F5 screenshots (default: the current one).")
+        ->check(CLI::ExistingDirectory)
+        ->group(group);
+    // For tests and measurements, not shown in --help.
+    app.add_option("--capture-presented", presentedCaptures, "READ:FILE.png: the window's pixels at the READ-th read.")
+        ->group("");
+    app.add_flag("--pace-report", window.paceReport, "Tell on stderr how steady the pace was.")->group("");
+}
+
 // Turns the raw texts into the script; throws ScriptError.
 void buildScript(const RawScript& raw, Script& script) {
     if (!raw.keys.empty()) script.keys = parseKeys(raw.keys);
@@ -49,6 +79,14 @@ void buildScript(const RawScript& raw, Script& script) {
     }
 }
 
+// The window runs on until it is closed unless a limit is given.
+void finishWindowOptions(const CLI::App& app, const std::vector<std::string>& presentedCaptures,
+                         HostOptions& options) {
+    for (const std::string& text : presentedCaptures) options.window.presentedCaptures.push_back(parseCapture(text));
+    checkDistinctReads(options.window.presentedCaptures, "--capture-presented");
+    if (!options.headless && app.count("--max-reads") == 0) options.maxReads = UINT64_MAX;
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(int argc, char** argv) {
@@ -58,9 +96,12 @@ ParsedOptions parseOptions(int argc, char** argv) {
     RawScript raw;
     app.add_flag("--headless", options.headless, "Run with no display: a fixed pace, keys only from --keys.");
     addScriptOptions(app, raw, options);
+    std::vector<std::string> presentedCaptures;
+    addWindowOptions(app, presentedCaptures, options.window);
     try {
         app.parse(argc, argv);
         buildScript(raw, options.script);
+        finishWindowOptions(app, presentedCaptures, options);
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", app.help().c_str());
         return {std::nullopt, 0};

@@ -3,11 +3,13 @@
 #include <optional>
 
 #include "host/Script.h"
+#include "host/WindowOptions.h"
 
 struct HostOptions {
     bool headless = false;
     Script script;
-    uint64_t maxReads = 100000;
+    uint64_t maxReads = 100000;  // in the window, no limit unless --max-reads is given
+    WindowOptions window;
 };
 
 // Parses the command line. Returns the options, or the exit status when the run

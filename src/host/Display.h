@@ -1,0 +1,75 @@
+#pragma once
+#include <SDL.h>
+
+#include <chrono>
+#include <string>
+
+#include "host/FrameScaler.h"
+#include "host/WindowOptions.h"
+#include "platform/emulated/VgaRenderer.h"
+
+// The window: what a VGA monitor would show of the emulated PC.
+//
+// The path of a picture, from the intro's memory to the screen:
+//
+//   emulated display memory (text at B800h, the mode-13h frame, the mode-12h planes)
+//     → renderDisplay: fonts, attributes, planes, and the DAC's 6-bit values widened
+//       to 8 bits ((v << 2) | (v >> 4)): the monitor's picture, 720×400 text,
+//       320×200 or 640×480, in 8-bit RGB
+//     → FrameScaler: along each axis, nearest neighbours up to the largest whole
+//       multiple that fits the window's 4:3 area (320×200 in a 1600×1200 area is ×5
+//       across and ×6 down), then linear to the area, as a bilinear texture filter
+//       would scale that integer-scaled picture; black around the area. The frame
+//       has the window's size and only rows whose source rows changed are redrawn.
+//     → the changed rows are copied into SDL's window surface and updated on the
+//       screen (X11 shared memory, or a texture on the GPU where SDL accelerates it).
+//
+// So each source pixel becomes an even block with a soft edge at most one pixel wide,
+// at any window size and in every mode; the three modes fill the same area, as they do
+// on the monitor, and a mode change never resizes the window. "nearest" scales with
+// nearest neighbours all the way, "linear" smoothly all the way.
+//
+// The scaling is done here rather than by SDL's renderer because the intro redraws
+// a twelfth of its picture a frame: redrawing and sending only those rows keeps the
+// window to a few percent of a core, where a renderer redraws the whole window at
+// every frame (measured under Xvfb: about 35% of a core with the software renderer,
+// more than two cores with Mesa's llvmpipe).
+class Display {
+public:
+    // Opens the window; throws DisplayError.
+    explicit Display(const WindowOptions& options);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // Shows the picture. With `readBack`, the window surface as presented is copied
+    // into it too.
+    void present(const RgbImage& picture, RgbImage* readBack = nullptr);
+
+    // Exposures and size changes call for a whole redraw.
+    void onWindowEvent(const SDL_WindowEvent& event);
+    void toggleFullscreen();
+    // Shows a note in the title bar for a moment.
+    void flashTitle(const std::string& note);
+    // A lasting mark after the title (" [REC]" while recording), or none.
+    void setTitleMark(const std::string& mark);
+    // The display's refresh rate in Hz, 60 if it does not say.
+    double refreshRate() const;
+
+private:
+    void restoreTitleWhenDue();
+    std::string title() const;
+    RgbImage readSurface(SDL_Surface* surface) const;
+
+    ScaleFilter filter_;
+    SDL_Window* window_ = nullptr;
+    FrameScaler scaler_;
+    bool wholeUpdate_ = true;
+    std::chrono::steady_clock::time_point titleUntil_{};
+    bool titleFlashed_ = false;
+    std::string titleMark_;
+};
+
+struct DisplayError {
+    std::string message;
+};
