@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# LITTLE.COM on the 386 harness against the native headless runner: the same scripts
+# must give the same display memory at every requested read; refused memory must end
+# the program at once, in text mode, with nothing painted, through int 21h 4Ch.
+# Usage: dos_runs.sh LITTLEINTRO LITTLE386 LITTLE.COM
+set -u
+native=$1 harness=$2 com=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+size=$(stat -c %s "$com")
+[ "$size" -le 4096 ] || fail "LITTLE.COM is $size bytes, more than 4,096"
+
+# name | clock | keys | reads to dump. Reads 1-6 are the title; SPACE's break at 6
+# starts the first routine, whose frames each read the port once; ESC's release
+# starts the second, one read a frame.
+cases=(
+  "whole run|00:00|5=39,6=B9,20=01,25=81,125=01|1 3 6 7 8 19 20 22 25 26 27 60 124"
+  "late clock, a freeze|59:59|3=39,4=B9,10=39,11=B9,16=39,17=B9,24=01,26=81,40=01|4 5 9 10 11 12 15 16 17 18 23 24 26 27 39"
+  "ESC held into the wait|12:34|4=39,5=1E,9=01,30=9E,31=81,36=01|5 6 8 9 10 29 30 31 32 33 35"
+  "SPACE held on the title|30:07|2=39,12=B9,13=39,14=B9,18=01,19=81,22=01|2 11 12 13 14 15 17 18 19 20 21"
+  "b turns at its lower limit|00:00|1=39,2=B9,3=01,4=81,340=01|3 4 5 320 330 339"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name clock keys reads <<<"$entry"
+  dumps_native=() dumps_harness=()
+  for r in $reads; do
+    dumps_native+=(--dump "$r:$work/native-$r.bin")
+    dumps_harness+=(--dump "$r:$work/harness-$r.bin")
+  done
+  "$native" --headless --clock "$clock" --keys "$keys" "${dumps_native[@]}" || fail "$name: native run exited $?"
+  "$harness" --quiet "$com" --clock "$clock" --keys "$keys" "${dumps_harness[@]}" || fail "$name: harness run exited $?"
+  for r in $reads; do
+    if [ ! -e "$work/native-$r.bin" ]; then
+      fail "$name: the run never makes read $r"
+    elif ! cmp -s "$work/native-$r.bin" "$work/harness-$r.bin"; then
+      fail "$name: display memory differs at read $r"
+    fi
+  done
+  rm -f "$work"/*.bin
+done
+
+# What mode 03h leaves: 2,000 blanks in light grey.
+blank=$work/blank.bin
+python3 -c "import sys; sys.stdout.buffer.write(b' \x07' * 2000)" >"$blank"
+for refusal in "--refuse-resize|allocation not asked" "--refuse-allocation|allocation refused"; do
+  IFS='|' read -r option expected <<<"$refusal"
+  "$harness" "$com" "$option" --exit-dump "$work/exit.bin" 2>"$work/report.txt"
+  status=$?
+  report=$(cat "$work/report.txt")
+  [ "$status" -eq 0 ] || fail "$option: harness exited $status: $report"
+  for want in "$expected" "modes set: 03;" "final mode 03" "keyboard reads 0;" "display writes 0" \
+    "ended through int 21h 4Ch"; do
+    grep -qF "$want" <<<"$report" || fail "$option: the report lacks '$want': $report"
+  done
+  cmp -s "$work/exit.bin" "$blank" || fail "$option: the screen at the exit is not a blank text screen"
+done
+
+if [ "$failures" -eq 0 ]; then echo "DOS runs: all passed"; else echo "DOS runs: $failures failed"; fi
+[ "$failures" -eq 0 ]
