@@ -1,7 +1,10 @@
 #include "host/HeadlessRun.h"
 
+#include <cstdio>
+
 #include "host/IntroRun.h"
 #include "host/Options.h"
+#include "host/RecordingSwitch.h"
 #include "host/ScriptPlayer.h"
 #include "platform/emulated/PcMachine.h"
 
@@ -9,6 +12,20 @@ int runHeadless(const HostOptions& options) {
     PcMachine machine;
     machine.clock.fixed = options.script.clock;
     ScriptPlayer player(options.script, options.maxReads);
-    machine.beforeKeyboardRead = [&player](PcMachine& m) { player.onRead(m); };
-    return runIntro(machine);
+    RecordingSwitch recording(options.recordPath, options.window.fps);
+    std::string message;
+    if (recording.wanted() && !recording.start(machine, message)) {
+        std::fprintf(stderr, "littleintro: %s\n", message.c_str());
+        return 2;
+    }
+    recording.reportEvery(5.0);
+    machine.beforeKeyboardRead = [&player, &recording](PcMachine& m) {
+        player.onRead(m);
+        recording.onRead(m);
+    };
+    int status = runIntro(machine);
+    if (status != 0 || !recording.active()) return status;  // an unfinished recording leaves no file
+    bool recorded = recording.stop(message);
+    std::fprintf(stderr, "littleintro: %s\n", message.c_str());
+    return recorded ? 0 : 1;
 }

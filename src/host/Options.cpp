@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/DemoScript.h"
 #include "host/OutputFile.h"
+#include "host/Recorder.h"
 
 namespace {
 
@@ -87,6 +89,26 @@ void finishWindowOptions(const CLI::App& app, const std::vector<std::string>& pr
     if (!options.headless && app.count("--max-reads") == 0) options.maxReads = UINT64_MAX;
 }
 
+void addRecordingOptions(CLI::App& app, HostOptions& options) {
+    const std::string group = "Recording";
+    app.add_option("--record", options.recordPath,
+                   "Record the whole run into FILE: .gif (exact colours, 640x480, at the pace), or .mp4, "
+                   ".webm or .mkv through ffmpeg. In the window Ctrl+F7 stops and starts recording.")
+        ->group(group);
+    app.add_flag("--demo", options.demo,
+                 "Press the keys by themselves, as a viewer would: the title for 3 s, the first routine "
+                 "for 9 s with one freeze, the second for 10 s (about 22 s at the pace). Not with --keys.")
+        ->group(group);
+}
+
+// Checks the recording target and turns --demo into its key script; throws ScriptError.
+void finishRecordingOptions(HostOptions& options) {
+    if (options.demo && !options.script.keys.empty()) throw ScriptError{"--demo presses its own keys: drop --keys"};
+    if (options.demo) options.script.keys = demoKeys(options.window.fps);
+    std::string reason;
+    if (options.recordPath && !checkRecordingPath(*options.recordPath, reason)) throw ScriptError{reason};
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(int argc, char** argv) {
@@ -98,10 +120,12 @@ ParsedOptions parseOptions(int argc, char** argv) {
     addScriptOptions(app, raw, options);
     std::vector<std::string> presentedCaptures;
     addWindowOptions(app, presentedCaptures, options.window);
+    addRecordingOptions(app, options);
     try {
         app.parse(argc, argv);
         buildScript(raw, options.script);
         finishWindowOptions(app, presentedCaptures, options);
+        finishRecordingOptions(options);
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", app.help().c_str());
         return {std::nullopt, 0};

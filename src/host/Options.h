@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "host/Script.h"
 #include "host/WindowOptions.h"
@@ -10,6 +11,8 @@ struct HostOptions {
     Script script;
     uint64_t maxReads = 100000;  // in the window, no limit unless --max-reads is given
     WindowOptions window;
+    std::optional<std::string> recordPath;  // --record: the whole run into one file
+    bool demo = false;                      // --demo: the built-in showing's keys
 };
 
 // Parses the command line. Returns the options, or the exit status when the run

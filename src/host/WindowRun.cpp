@@ -10,6 +10,7 @@
 #include "host/Options.h"
 #include "host/Pacer.h"
 #include "host/PngFile.h"
+#include "host/RecordingSwitch.h"
 #include "host/Screenshot.h"
 #include "host/ScriptPlayer.h"
 #include "platform/emulated/PcMachine.h"
@@ -34,6 +35,7 @@ public:
           display_(options.window),
           pacer_(options.window.fps),
           player_(options.script, options.maxReads),
+          recording_(options.recordPath, options.window.fps),
           start_(start) {
         // Ticks faster than the display would be drawn in vain: cap the presents.
         minPresentInterval_ = std::chrono::duration<double>(1 / std::max(75.0, display_.refreshRate()));
@@ -44,6 +46,25 @@ public:
         pacer_.waitForTick(machine.vga.mode);
         pumpEvents(machine);
         player_.onRead(machine);
+        double rate = pacer_.rate(machine.vga.mode);
+        if (rate > 0) recording_.onRead(machine, 1 / rate);
+        else recording_.onRead(machine);
+    }
+
+    // --record: the recording runs from the first read; false if it cannot start.
+    bool startRecording(const PcMachine& machine) {
+        std::string message;
+        bool started = !recording_.wanted() || recording_.start(machine, message);
+        if (recording_.wanted()) std::fprintf(stderr, "littleintro: %s\n", message.c_str());
+        display_.setTitleMark(recording_.active() ? " [REC]" : "");
+        return started;
+    }
+
+    // At the end of a run: the recording in progress is completed.
+    void stopRecording() {
+        std::string message;
+        recording_.stop(message);
+        if (!message.empty()) std::fprintf(stderr, "littleintro: %s\n", message.c_str());
     }
 
     void report() const {
@@ -86,7 +107,7 @@ private:
             case HostKey::Screenshot: saveScreenshot(machine); break;
             case HostKey::Slower: pacer_.slower(); showRate(machine); break;
             case HostKey::Faster: pacer_.faster(); showRate(machine); break;
-            case HostKey::Record:  // kept for recording
+            case HostKey::Record: toggleRecording(machine); break;
             case HostKey::None: break;
         }
     }
@@ -101,6 +122,14 @@ private:
             std::fprintf(stderr, "littleintro: cannot save a screenshot: %s\n", reason.c_str());
             display_.flashTitle("cannot save " + path);
         }
+    }
+
+    void toggleRecording(const PcMachine& machine) {
+        std::string message;
+        recording_.toggle(machine, message);
+        std::fprintf(stderr, "littleintro: %s\n", message.c_str());
+        display_.setTitleMark(recording_.active() ? " [REC]" : "");
+        display_.flashTitle(message);
     }
 
     void showRate(const PcMachine& machine) {
@@ -119,6 +148,7 @@ private:
     Pacer pacer_;
     KeyRouter keys_;
     ScriptPlayer player_;
+    RecordingSwitch recording_;
     Clock::time_point start_;
     std::chrono::duration<double> minPresentInterval_{};
     bool presented_ = false;
@@ -135,7 +165,9 @@ int runWindow(const HostOptions& options) {
         PcMachine machine;
         machine.clock.fixed = options.script.clock;
         machine.beforeKeyboardRead = [&session](PcMachine& m) { session.onRead(m); };
+        if (!session.startRecording(machine)) return 2;
         int status = runIntro(machine);
+        if (status == 0) session.stopRecording();
         if (options.window.paceReport) session.report();
         return status;
     } catch (const DisplayError& error) {
