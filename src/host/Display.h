@@ -24,7 +24,7 @@
 //     → the changed rows are copied into SDL's window surface and updated on the
 //       screen (X11 shared memory, or a texture on the GPU where SDL accelerates it).
 //
-// So each source pixel becomes an even block with a soft edge at most one pixel wide,
+// So each source pixel becomes an even block with a soft edge a pixel or two wide,
 // at any window size and in every mode; the three modes fill the same area, as they do
 // on the monitor, and a mode change never resizes the window. "nearest" scales with
 // nearest neighbours all the way, "linear" smoothly all the way.

@@ -3,12 +3,8 @@
 #include <algorithm>
 
 Area pictureArea(int drawableWidth, int drawableHeight) {
-    int width = drawableWidth;
-    int height = drawableWidth * 3 / 4;
-    if (height > drawableHeight) {
-        height = drawableHeight;
-        width = drawableHeight * 4 / 3;
-    }
+    int width = std::min(drawableWidth, drawableHeight * 4 / 3);
+    int height = std::min(drawableHeight, width * 3 / 4);
     return {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
 }
 

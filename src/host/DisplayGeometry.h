@@ -35,5 +35,5 @@ struct Tap {
 // The taps that scale `source` pixels to `target` along one axis. Nearest picks the
 // pixel under each target pixel's centre. Linear samples at the centres, as a GPU's
 // bilinear filter does. Sharp is nearest up to wholeMultiple(source, target) times,
-// then linear from there: even blocks with a soft edge at most one pixel wide.
+// then linear from there: even blocks with a soft edge one or two pixels wide.
 std::vector<Tap> axisTaps(int source, int target, ScaleFilter filter);

@@ -9,11 +9,22 @@ uint32_t pack(const uint8_t* rgb) { return uint32_t{rgb[0]} << 16 | uint32_t{rgb
 
 // Red and blue, then green, each weighted at once: no field can carry into the next.
 uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
-    if (weight == 0) return a;
     uint32_t keep = 256 - weight;
     uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
     uint32_t green = (((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8) & 0x00FF00;
     return redBlue | green;
+}
+
+// The same blend over a whole row, byte by byte in 16 bits, which vectorizes.
+void blendRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int pixels, uint32_t weight) {
+    auto* to = reinterpret_cast<uint8_t*>(out);
+    const auto* first = reinterpret_cast<const uint8_t*>(a);
+    const auto* second = reinterpret_cast<const uint8_t*>(b);
+    uint16_t keep = static_cast<uint16_t>(256 - weight);
+    auto take = static_cast<uint16_t>(weight);
+    for (int i = 0; i < 4 * pixels; ++i) {
+        to[i] = static_cast<uint8_t>((first[i] * keep + second[i] * take) >> 8);
+    }
 }
 
 }  // namespace
@@ -43,7 +54,7 @@ void FrameScaler::scaleAcross(const RgbImage& picture, int row) {
     uint32_t* out = across_.data() + size_t(row) * area_.width;
     for (int x = 0; x < area_.width; ++x) {
         const Tap& tap = columns_[x];
-        out[x] = blend(packed_[tap.first], packed_[tap.second], tap.weight);
+        out[x] = tap.weight == 0 ? packed_[tap.first] : blend(packed_[tap.first], packed_[tap.second], tap.weight);
     }
 }
 
@@ -56,7 +67,7 @@ void FrameScaler::drawRow(int row) {
         std::memcpy(out, first, sizeof(uint32_t) * area_.width);
         return;
     }
-    for (int x = 0; x < area_.width; ++x) out[x] = blend(first[x], second[x], tap.weight);
+    blendRow(out, first, second, area_.width, tap.weight);
 }
 
 std::vector<RowSpan> FrameScaler::update(const RgbImage& picture, int width, int height, ScaleFilter filter) {

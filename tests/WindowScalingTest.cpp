@@ -1,0 +1,167 @@
+// Where each mode lands in the window, and how the scaler fills it.
+#include <gtest/gtest.h>
+
+#include "host/DisplayGeometry.h"
+#include "host/FrameScaler.h"
+#include "host/Screenshot.h"
+
+namespace {
+
+struct AreaCase {
+    int width, height;
+    Area area;
+};
+
+TEST(WindowScaling, PictureFillsTheLargestCentred4By3Area) {
+    const AreaCase cases[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1920, 1080, {240, 0, 1440, 1080}},
+        {1000, 1000, {0, 125, 1000, 750}},
+        {1281, 960, {0, 0, 1280, 960}},
+        {3840, 2160, {480, 0, 2880, 2160}},
+    };
+    for (const AreaCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        EXPECT_EQ(pictureArea(c.width, c.height), c.area);
+    }
+}
+
+struct MultipleCase {
+    int sourceWidth, sourceHeight, areaWidth, areaHeight;
+    int across, down;
+};
+
+TEST(WindowScaling, SharpPicksTheWholeMultipleThatFitsEachAxis) {
+    const MultipleCase cases[] = {
+        {320, 200, 640, 480, 2, 2},  {320, 200, 1440, 1080, 4, 5}, {320, 200, 1000, 750, 3, 3},
+        {320, 200, 1600, 1200, 5, 6}, {640, 480, 640, 480, 1, 1},  {640, 480, 1440, 1080, 2, 2},
+        {720, 400, 640, 480, 1, 1},  {720, 400, 1440, 1080, 2, 2}, {720, 400, 1000, 750, 1, 1},
+    };
+    for (const MultipleCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " in " << c.areaWidth << "x"
+                                        << c.areaHeight);
+        EXPECT_EQ(wholeMultiple(c.sourceWidth, c.areaWidth), c.across);
+        EXPECT_EQ(wholeMultiple(c.sourceHeight, c.areaHeight), c.down);
+    }
+}
+
+TEST(WindowScaling, TapsAtWholeMultiplesAreExact) {
+    for (ScaleFilter filter : {ScaleFilter::Nearest, ScaleFilter::Sharp}) {
+        std::vector<Tap> taps = axisTaps(200, 1200, filter);
+        for (int i = 0; i < 1200; ++i) ASSERT_EQ(taps[i], (Tap{i / 6, i / 6, 0})) << i;
+    }
+}
+
+TEST(WindowScaling, SharpBlendsOnlyAtTheEdgesOfSourcePixels) {
+    // 200 rows in 960: four times to 800, then linear; each row shows a solid band of
+    // at least three rows, and at most two blended rows lie between bands.
+    std::vector<Tap> taps = axisTaps(200, 960, ScaleFilter::Sharp);
+    int blendedRun = 0;
+    int solidRun = 0;
+    for (int i = 0; i < 960; ++i) {
+        const Tap& tap = taps[i];
+        if (tap.weight != 0) {
+            EXPECT_EQ(tap.second, tap.first + 1) << i;
+            EXPECT_LE(++blendedRun, 2) << i;
+            if (solidRun != 0) EXPECT_GE(solidRun, 3) << i;
+            solidRun = 0;
+        } else {
+            blendedRun = 0;
+            ++solidRun;
+        }
+        if (i > 0) EXPECT_LE(taps[i - 1].first, tap.first) << i;
+    }
+    EXPECT_EQ(taps.front(), (Tap{0, 0, 0}));
+    EXPECT_EQ(taps.back(), (Tap{199, 199, 0}));
+    // Linear blends nearly everywhere.
+    std::vector<Tap> linear = axisTaps(200, 960, ScaleFilter::Linear);
+    int linearBlended = 0;
+    for (const Tap& tap : linear) linearBlended += tap.weight != 0;
+    EXPECT_GT(linearBlended, 700);
+}
+
+RgbImage checkerboard(uint32_t width, uint32_t height) {
+    RgbImage image{width, height, std::vector<uint8_t>(3u * width * height)};
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            uint8_t* pixel = &image.pixels[3 * (y * width + x)];
+            pixel[0] = static_cast<uint8_t>(x);
+            pixel[1] = static_cast<uint8_t>(y);
+            pixel[2] = static_cast<uint8_t>((x + y) % 2 ? 255 : 0);
+        }
+    }
+    return image;
+}
+
+uint32_t packed(const RgbImage& image, uint32_t x, uint32_t y) {
+    const uint8_t* pixel = &image.pixels[3 * (y * image.width + x)];
+    return uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2];
+}
+
+struct FrameCase {
+    uint32_t sourceWidth, sourceHeight;
+    int width, height;
+};
+
+TEST(WindowScaling, SourcePixelCentresKeepTheirColourAndTheBordersAreBlack) {
+    // Each at least twice across and down, so that every source pixel has a solid centre.
+    const FrameCase cases[] = {{320, 200, 1920, 1080}, {720, 400, 1920, 1080}, {640, 480, 1300, 1000}};
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " in " << c.width << "x" << c.height);
+        RgbImage picture = checkerboard(c.sourceWidth, c.sourceHeight);
+        FrameScaler scaler;
+        scaler.update(picture, c.width, c.height, ScaleFilter::Sharp);
+        Area area = pictureArea(c.width, c.height);
+        for (uint32_t y = 0; y < c.sourceHeight; y += 7) {
+            for (uint32_t x = 0; x < c.sourceWidth; x += 5) {
+                int frameX = area.x + static_cast<int>((2 * x + 1) * area.width / (2 * c.sourceWidth));
+                int frameY = area.y + static_cast<int>((2 * y + 1) * area.height / (2 * c.sourceHeight));
+                ASSERT_EQ(scaler.frame()[frameY * c.width + frameX], packed(picture, x, y)) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(scaler.frame()[0], 0u);
+        EXPECT_EQ(scaler.frame().back(), 0u);
+    }
+}
+
+TEST(WindowScaling, OnlyRowsOfChangedSourceRowsAreRedrawn) {
+    RgbImage picture = checkerboard(320, 200);
+    FrameScaler scaler;
+    std::vector<RowSpan> first = scaler.update(picture, 1280, 960, ScaleFilter::Sharp);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].count, 960);
+    EXPECT_TRUE(scaler.update(picture, 1280, 960, ScaleFilter::Sharp).empty());
+    picture.pixels[3 * (100 * 320 + 10)] ^= 0xFF;  // one pixel of row 100
+    std::vector<RowSpan> spans = scaler.update(picture, 1280, 960, ScaleFilter::Sharp);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_LE(spans[0].first, 480);  // row 100 of 200 covers frame rows 480 to 484
+    EXPECT_GE(spans[0].first + spans[0].count, 485);
+    EXPECT_LE(spans[0].count, 7);
+    // A new window size redraws all.
+    EXPECT_EQ(scaler.update(picture, 1000, 750, ScaleFilter::Sharp).front().count, 750);
+}
+
+struct ScreenshotCase {
+    uint32_t width, height, monitorWidth, monitorHeight, across, down;
+};
+
+TEST(WindowScaling, ScreenshotsAreAspectCorrectedByRepeatingPixels) {
+    const ScreenshotCase cases[] = {{320, 200, 1600, 1200, 5, 6}, {640, 480, 640, 480, 1, 1}, {720, 400, 1440, 1080, 2, 0}};
+    for (const ScreenshotCase& c : cases) {
+        RgbImage source = checkerboard(c.width, c.height);
+        RgbImage shown = monitorPicture(source);
+        EXPECT_EQ(shown.width, c.monitorWidth);
+        EXPECT_EQ(shown.height, c.monitorHeight);
+        for (uint32_t y = 0; y < shown.height; y += 3) {
+            for (uint32_t x = 0; x < shown.width; x += 3) {
+                uint32_t fromX = x * c.width / shown.width;
+                uint32_t fromY = y * c.height / shown.height;
+                if (c.down != 0) ASSERT_EQ(fromY, y / c.down);
+                ASSERT_EQ(fromX, x / c.across);
+                ASSERT_EQ(packed(shown, x, y), packed(source, fromX, fromY));
+            }
+        }
+    }
+}
+
+}  // namespace
