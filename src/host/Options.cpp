@@ -94,6 +94,7 @@ void addRecordingOptions(CLI::App& app, HostOptions& options) {
     app.add_option("--record", options.recordPath,
                    "Record the whole run into FILE: .gif (exact colours, 640x480, at the pace), or .mp4, "
                    ".webm or .mkv through ffmpeg. In the window Ctrl+F7 stops and starts recording.")
+        ->type_name("FILE")
         ->group(group);
     app.add_flag("--demo", options.demo,
                  "Press the keys by themselves, as a viewer would: the title for 3 s, the first routine "
