@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,9 @@
 #include "host/FramePacing.h"
 #include "host/HeadlessRun.h"
 #include "host/Options.h"
+#include "host/RecordingSwitch.h"
 #include "host/VideoRecorder.h"
+#include "platform/emulated/PcMachine.h"
 
 namespace fs = std::filesystem;
 
@@ -250,6 +253,36 @@ TEST(RecordingInput, RunThatDoesNotEndLeavesNoFile) {
         EXPECT_EQ(runQuietly(options), 3) << name;
         EXPECT_TRUE(folder.names().empty()) << name << " left " << folder.names().front();
     }
+}
+
+// Ctrl+F7 in the window: the first recording goes to the --record file, the
+// next to a fresh name with its extension; each is whole once stopped.
+TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreshOnes) {
+    TempFolder folder;
+    fs::path oldFolder = fs::current_path();
+    fs::current_path(folder.path);
+    RecordingSwitch recording(std::string("first.gif"), std::nullopt);
+    PcMachine machine;
+    std::string message;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(recording.toggle(machine, message)) << message;
+        EXPECT_TRUE(recording.active());
+        for (int read = 0; read < 10; ++read) recording.onRead(machine);
+        EXPECT_TRUE(recording.toggle(machine, message)) << message;
+        EXPECT_FALSE(recording.active());
+    }
+    std::vector<std::string> names = folder.names();
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "first.gif");
+    EXPECT_EQ(names[1].rfind("littleintro-", 0), 0u) << names[1];
+    EXPECT_EQ(fs::path(names[1]).extension(), ".gif");
+    int totalCs = 0;
+    for (const std::string& name : names) {
+        decodeGif(name, totalCs);
+        EXPECT_EQ(totalCs, std::llround(10 * 100 / refreshRate(0x03, std::nullopt))) << name;
+    }
+    fs::current_path(oldFolder);
 }
 
 TEST(Demo, RunsTheWholeShowingHeadlessAtEveryPace) {
