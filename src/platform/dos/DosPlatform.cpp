@@ -44,15 +44,18 @@ void PcPlatform::terminate() {
     __builtin_unreachable();
 }
 
+// Some VGA BIOSes use the 32-bit registers without saving their upper halves, so
+// both video calls keep every general register themselves (pushal/popal, 4 bytes).
 void PcPlatform::setVideoMode(uint8_t mode) {
-    uint16_t ax = mode;
-    asm volatile("int $0x10" : "+a"(ax) : : "cc");
+    asm volatile("pushal\n\tint $0x10\n\tpopal" : : "a"(uint16_t{mode}) : "cc");
 }
 
 // ES:DX is the table: ES equals DS, where gcc keeps every near object.
 void PcPlatform::setColourRegisters(uint8_t first, uint16_t count, const uint8_t* table) {
-    uint16_t ax = 0x1012;
-    asm volatile("int $0x10" : "+a"(ax) : "b"(uint16_t{first}), "c"(count), "d"(table) : "memory", "cc");
+    asm volatile("pushal\n\tint $0x10\n\tpopal"
+                 :
+                 : "a"(uint16_t{0x1012}), "b"(uint16_t{first}), "c"(count), "d"(table)
+                 : "memory", "cc");
 }
 
 // Index and value in one 16-bit write: AL to 3C4h, AH to 3C5h.
