@@ -59,7 +59,11 @@ void Display::present(const RgbImage& picture, RgbImage* readBack) {
         rects.push_back(rect);
     }
     SDL_FreeSurface(frame);
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    // One rectangle round all the changed rows: one request to the server, not dozens.
+    if (!rects.empty()) {
+        SDL_Rect bounds{0, rects.front().y, surface->w, rects.back().y + rects.back().h - rects.front().y};
+        SDL_UpdateWindowSurfaceRects(window_, &bounds, 1);
+    }
     if (readBack != nullptr) *readBack = readSurface(surface);
 }
 
@@ -87,7 +91,7 @@ void Display::toggleFullscreen() {
 }
 
 void Display::flashTitle(const std::string& note) {
-    SDL_SetWindowTitle(window_, (title() + " — " + note).c_str());
+    SDL_SetWindowTitle(window_, (title() + " - " + note).c_str());
     titleUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     titleFlashed_ = true;
 }
