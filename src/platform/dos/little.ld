@@ -14,8 +14,9 @@ SECTIONS
         *(.text .text.*)
     }
     __code_end = .;
-    .rodata : { *(.rodata .rodata.*) }
-    .data : { *(.data .data.*) }
+    /* Packed: a 386 reads unaligned data correctly, and bytes count here. */
+    .rodata . : SUBALIGN(1) { *(.rodata .rodata.*) }
+    .data . : SUBALIGN(1) { *(.data .data.*) }
     __image_end = .;
     .bss (NOLOAD) : {
         __bss_start = .;
