@@ -72,7 +72,9 @@ TEST(WindowKeys, EveryKeyOfAPcKeyboardHasItsOwnMakeCode) {
         ++mapped;
         for (const auto& other : seen) EXPECT_NE(press, other) << SDL_GetScancodeName(code);
         seen.push_back(press);
-        if (code != SDL_SCANCODE_PAUSE) EXPECT_LT(press.back(), 0x80) << SDL_GetScancodeName(code);
+        if (code != SDL_SCANCODE_PAUSE) {
+            EXPECT_LT(press.back(), 0x80) << SDL_GetScancodeName(code);
+        }
     }
     EXPECT_EQ(mapped, 105);
 }

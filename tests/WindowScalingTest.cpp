@@ -63,13 +63,17 @@ TEST(WindowScaling, SharpBlendsOnlyAtTheEdgesOfSourcePixels) {
         if (tap.weight != 0) {
             EXPECT_EQ(tap.second, tap.first + 1) << i;
             EXPECT_LE(++blendedRun, 2) << i;
-            if (solidRun != 0) EXPECT_GE(solidRun, 3) << i;
+            if (solidRun != 0) {
+                EXPECT_GE(solidRun, 3) << i;
+            }
             solidRun = 0;
         } else {
             blendedRun = 0;
             ++solidRun;
         }
-        if (i > 0) EXPECT_LE(taps[i - 1].first, tap.first) << i;
+        if (i > 0) {
+            EXPECT_LE(taps[i - 1].first, tap.first) << i;
+        }
     }
     EXPECT_EQ(taps.front(), (Tap{0, 0, 0}));
     EXPECT_EQ(taps.back(), (Tap{199, 199, 0}));
@@ -156,7 +160,9 @@ TEST(WindowScaling, ScreenshotsAreAspectCorrectedByRepeatingPixels) {
             for (uint32_t x = 0; x < shown.width; x += 3) {
                 uint32_t fromX = x * c.width / shown.width;
                 uint32_t fromY = y * c.height / shown.height;
-                if (c.down != 0) ASSERT_EQ(fromY, y / c.down);
+                if (c.down != 0) {
+                    ASSERT_EQ(fromY, y / c.down);
+                }
                 ASSERT_EQ(fromX, x / c.across);
                 ASSERT_EQ(packed(shown, x, y), packed(source, fromX, fromY));
             }
