@@ -117,7 +117,7 @@ ParsedOptions parseOptions(int argc, char** argv) {
                  "With no option it runs in a window; --headless runs it with no display, for scripts."};
     HostOptions options;
     RawScript raw;
-    app.add_flag("--headless", options.headless, "Run with no display: a fixed pace, keys only from --keys.");
+    app.add_flag("--headless", options.headless, "Run with no display and no waiting; keys come only from --keys or --demo.");
     addScriptOptions(app, raw, options);
     std::vector<std::string> presentedCaptures;
     addWindowOptions(app, presentedCaptures, options.window);
