@@ -15,25 +15,20 @@ set(DOS_FLAGS -m16 -march=i386 -Os -DLITTLEINTRO_DOS -ffreestanding -fno-excepti
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector -fcf-protection=none
     -mgeneral-regs-only -mpreferred-stack-boundary=2 -flto)
 
-# The first routine's per-pixel orbit is the one hot loop: at -O2 its steps are
-# inlined, for 160 bytes more and 2.3 times fewer instructions a frame (measured
-# with little386). The link keeps each function's own level.
-set(DOS_HOT_SOURCE ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitMeasure.cpp)
+# The first routine's per-pixel orbit is the one hot loop: the DOS build takes it in
+# 386 assembly (OrbitMeasure386.cpp) instead of the portable one.
 set(DOS_SOURCES ${CORE_SOURCES})
-list(REMOVE_ITEM DOS_SOURCES ${DOS_HOT_SOURCE})
+list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitMeasure.cpp)
 
 add_library(little_dos_objects OBJECT ${DOS_SOURCES}
   ${DOS_DIR}/Start.cpp
   ${DOS_DIR}/DosMain.cpp
-  ${DOS_DIR}/DosPlatform.cpp)
-add_library(little_dos_hot_objects OBJECT ${DOS_HOT_SOURCE})
-foreach(target little_dos_objects little_dos_hot_objects)
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${GENERATED_DIR})
-  target_compile_options(${target} PRIVATE ${DOS_FLAGS} -Wall -Wextra)
-  add_dependencies(${target} palette_data)
-endforeach()
-target_compile_options(little_dos_hot_objects PRIVATE -O2)  # after -Os, so that it wins
-set(DOS_OBJECTS $<TARGET_OBJECTS:little_dos_objects> $<TARGET_OBJECTS:little_dos_hot_objects>)
+  ${DOS_DIR}/DosPlatform.cpp
+  ${DOS_DIR}/OrbitMeasure386.cpp)
+target_include_directories(little_dos_objects PRIVATE ${CMAKE_SOURCE_DIR}/src ${GENERATED_DIR})
+target_compile_options(little_dos_objects PRIVATE ${DOS_FLAGS} -Wall -Wextra)
+add_dependencies(little_dos_objects palette_data)
+set(DOS_OBJECTS $<TARGET_OBJECTS:little_dos_objects>)
 
 set(LITTLE_COM ${CMAKE_BINARY_DIR}/LITTLE.COM)
 add_custom_command(
@@ -41,7 +36,7 @@ add_custom_command(
   COMMAND ${CMAKE_CXX_COMPILER} ${DOS_FLAGS} -nostdlib -no-pie -fuse-ld=bfd -Wl,--build-id=none
           -T ${DOS_LINKER_SCRIPT} -Wl,-Map,${CMAKE_BINARY_DIR}/LITTLE.map
           -o ${LITTLE_COM} ${DOS_OBJECTS}
-  DEPENDS little_dos_objects little_dos_hot_objects ${DOS_OBJECTS} ${DOS_LINKER_SCRIPT}
+  DEPENDS little_dos_objects ${DOS_OBJECTS} ${DOS_LINKER_SCRIPT}
   COMMAND_EXPAND_LISTS
   COMMENT "Linking LITTLE.COM")
 add_custom_target(little_com ALL DEPENDS ${LITTLE_COM})

@@ -24,9 +24,3 @@ uint32_t orbitMeasure(const WaveTable& table, uint16_t rateA, uint16_t rateB, ui
     }
     return sum;
 }
-
-uint8_t measureToColour(uint32_t measure) {
-    uint32_t t = measure >= 4706 ? measure - 4706 : 0;
-    uint32_t q = (t >> 4) & 0xFFFF;
-    return static_cast<uint8_t>((q * 50000) >> 23);
-}
