@@ -46,25 +46,40 @@ void Display::present(const RgbImage& picture, RgbImage* readBack) {
     restoreTitleWhenDue();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (surface == nullptr) fail("cannot draw in the window");
-    std::vector<RowSpan> spans = scaler_.update(picture, surface->w, surface->h, filter_);
-    if (wholeUpdate_) spans = {{0, surface->h}};
+    bool whole = wholeUpdate_ || surface != surface_;
     wholeUpdate_ = false;
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(scaler_.frame().data()), surface->w,
-                                                            surface->h, 32, surface->w * 4, SDL_PIXELFORMAT_RGB888);
-    if (frame == nullptr) fail("cannot wrap the frame");
-    std::vector<SDL_Rect> rects;
-    for (const RowSpan& span : spans) {
-        SDL_Rect rect{0, span.first, surface->w, span.count};
-        SDL_BlitSurface(frame, &rect, surface, &rect);
-        rects.push_back(rect);
-    }
-    SDL_FreeSurface(frame);
+    surface_ = surface;
+    std::vector<RowSpan> spans = surface->format->format == SDL_PIXELFORMAT_RGB888 ? drawInSurface(picture, surface, whole)
+                                                                                   : drawAndCopy(picture, surface, whole);
     // One rectangle round all the changed rows: one request to the server, not dozens.
-    if (!rects.empty()) {
-        SDL_Rect bounds{0, rects.front().y, surface->w, rects.back().y + rects.back().h - rects.front().y};
+    if (!spans.empty()) {
+        SDL_Rect bounds{0, spans.front().first, surface->w, spans.back().first + spans.back().count - spans.front().first};
         SDL_UpdateWindowSurfaceRects(window_, &bounds, 1);
     }
     if (readBack != nullptr) *readBack = readSurface(surface);
+}
+
+// The surface has the scaler's own pixel format: it draws there directly.
+std::vector<RowSpan> Display::drawInSurface(const RgbImage& picture, SDL_Surface* surface, bool whole) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) fail("cannot draw in the window");
+    FrameTarget target{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+    std::vector<RowSpan> spans = scaler_.update(picture, target, filter_, whole);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return spans;
+}
+
+// Any other format: the scaler draws in its own frame, and the changed rows are converted.
+std::vector<RowSpan> Display::drawAndCopy(const RgbImage& picture, SDL_Surface* surface, bool whole) {
+    std::vector<RowSpan> spans = scaler_.update(picture, surface->w, surface->h, filter_, whole);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(scaler_.frame().data()), surface->w,
+                                                            surface->h, 32, surface->w * 4, SDL_PIXELFORMAT_RGB888);
+    if (frame == nullptr) fail("cannot wrap the frame");
+    for (const RowSpan& span : spans) {
+        SDL_Rect rect{0, span.first, surface->w, span.count};
+        SDL_BlitSurface(frame, &rect, surface, &rect);
+    }
+    SDL_FreeSurface(frame);
+    return spans;
 }
 
 RgbImage Display::readSurface(SDL_Surface* surface) const {

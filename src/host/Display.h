@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "host/FrameScaler.h"
 #include "host/WindowOptions.h"
@@ -59,11 +60,14 @@ public:
 private:
     void restoreTitleWhenDue();
     std::string title() const;
+    std::vector<RowSpan> drawInSurface(const RgbImage& picture, SDL_Surface* surface, bool whole);
+    std::vector<RowSpan> drawAndCopy(const RgbImage& picture, SDL_Surface* surface, bool whole);
     RgbImage readSurface(SDL_Surface* surface) const;
 
     ScaleFilter filter_;
     SDL_Window* window_ = nullptr;
     FrameScaler scaler_;
+    SDL_Surface* surface_ = nullptr;  // the one last drawn in
     bool wholeUpdate_ = true;
     std::chrono::steady_clock::time_point titleUntil_{};
     bool titleFlashed_ = false;

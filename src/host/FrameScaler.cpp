@@ -27,6 +27,10 @@ void blendRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int pixels, u
     }
 }
 
+uint32_t* rowOf(const FrameTarget& target, int row) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) + ptrdiff_t{row} * target.pitch);
+}
+
 }  // namespace
 
 bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleFilter filter) {
@@ -42,27 +46,36 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
     area_ = pictureArea(width, height);
     columns_ = axisTaps(static_cast<int>(picture.width), area_.width, filter);
     rows_ = axisTaps(static_cast<int>(picture.height), area_.height, filter);
+    columnSource_.resize(columns_.size());
+    blendedColumns_.clear();
+    for (size_t x = 0; x < columns_.size(); ++x) {
+        columnSource_[x] = static_cast<uint32_t>(columns_[x].first);
+        if (columns_[x].weight != 0) blendedColumns_.push_back(static_cast<int>(x));
+    }
     across_.assign(size_t{picture.height} * area_.width, 0);
     packed_.assign(picture.width, 0);
-    frame_.assign(size_t(width) * height, 0);
     return true;
 }
 
+// Every column takes its first pixel, then the few that blend take their mix.
 void FrameScaler::scaleAcross(const RgbImage& picture, int row) {
     const uint8_t* source = picture.pixels.data() + size_t{3} * row * picture.width;
     for (uint32_t x = 0; x < picture.width; ++x) packed_[x] = pack(source + 3 * x);
     uint32_t* out = across_.data() + size_t(row) * area_.width;
-    for (int x = 0; x < area_.width; ++x) {
+    const uint32_t* packed = packed_.data();
+    const uint32_t* columnSource = columnSource_.data();
+    for (int x = 0; x < area_.width; ++x) out[x] = packed[columnSource[x]];
+    for (int x : blendedColumns_) {
         const Tap& tap = columns_[x];
-        out[x] = tap.weight == 0 ? packed_[tap.first] : blend(packed_[tap.first], packed_[tap.second], tap.weight);
+        out[x] = blend(packed[tap.first], packed[tap.second], tap.weight);
     }
 }
 
-void FrameScaler::drawRow(int row) {
+void FrameScaler::drawRow(const FrameTarget& target, int row) {
     const Tap& tap = rows_[row];
     const uint32_t* first = across_.data() + size_t(tap.first) * area_.width;
     const uint32_t* second = across_.data() + size_t(tap.second) * area_.width;
-    uint32_t* out = frame_.data() + size_t(area_.y + row) * width_ + area_.x;
+    uint32_t* out = rowOf(target, area_.y + row) + area_.x;
     if (tap.weight == 0) {
         std::memcpy(out, first, sizeof(uint32_t) * area_.width);
         return;
@@ -70,23 +83,42 @@ void FrameScaler::drawRow(int row) {
     blendRow(out, first, second, area_.width, tap.weight);
 }
 
-std::vector<RowSpan> FrameScaler::update(const RgbImage& picture, int width, int height, ScaleFilter filter) {
-    bool whole = reshape(picture, width, height, filter) || previous_.size() != picture.pixels.size();
-    size_t rowBytes = size_t{3} * picture.width;
-    std::vector<bool> changed(picture.height, whole);
-    for (uint32_t y = 0; y < picture.height; ++y) {
-        if (!whole) changed[y] = std::memcmp(&previous_[y * rowBytes], &picture.pixels[y * rowBytes], rowBytes) != 0;
-        if (changed[y]) scaleAcross(picture, static_cast<int>(y));
+// Black around the area.
+void FrameScaler::clear(const FrameTarget& target) const {
+    for (int y = 0; y < target.height; ++y) {
+        uint32_t* row = rowOf(target, y);
+        if (y < area_.y || y >= area_.y + area_.height) {
+            std::fill_n(row, target.width, 0);
+            continue;
+        }
+        std::fill_n(row, area_.x, 0);
+        std::fill_n(row + area_.x + area_.width, target.width - area_.x - area_.width, 0);
     }
-    previous_ = picture.pixels;
+}
+
+std::vector<RowSpan> FrameScaler::update(const RgbImage& picture, FrameTarget target, ScaleFilter filter,
+                                         bool whole) {
+    whole = reshape(picture, target.width, target.height, filter) || whole || previous_.size() != picture.pixels.size();
+    size_t rowBytes = size_t{3} * picture.width;
+    changed_.assign(picture.height, whole);
+    if (whole) previous_.resize(picture.pixels.size());
+    for (uint32_t y = 0; y < picture.height; ++y) {
+        const uint8_t* now = &picture.pixels[y * rowBytes];
+        uint8_t* before = &previous_[y * rowBytes];
+        if (!whole) changed_[y] = std::memcmp(before, now, rowBytes) != 0;
+        if (!changed_[y]) continue;
+        std::memcpy(before, now, rowBytes);
+        scaleAcross(picture, static_cast<int>(y));
+    }
     if (whole) {
-        for (int row = 0; row < area_.height; ++row) drawRow(row);
+        clear(target);
+        for (int row = 0; row < area_.height; ++row) drawRow(target, row);
         return {{0, height_}};
     }
     std::vector<RowSpan> spans;
     for (int row = 0; row < area_.height; ++row) {
-        if (!changed[rows_[row].first] && !changed[rows_[row].second]) continue;
-        drawRow(row);
+        if (!changed_[rows_[row].first] && !changed_[rows_[row].second]) continue;
+        drawRow(target, row);
         int frameRow = area_.y + row;
         if (!spans.empty() && spans.back().first + spans.back().count == frameRow) {
             ++spans.back().count;
@@ -95,4 +127,11 @@ std::vector<RowSpan> FrameScaler::update(const RgbImage& picture, int width, int
         }
     }
     return spans;
+}
+
+std::vector<RowSpan> FrameScaler::update(const RgbImage& picture, int width, int height, ScaleFilter filter,
+                                         bool whole) {
+    bool resized = frame_.size() != size_t(width) * height;
+    if (resized) frame_.assign(size_t(width) * height, 0);
+    return update(picture, {frame_.data(), width, height, width * 4}, filter, whole || resized);
 }
