@@ -51,11 +51,9 @@ void Display::present(const RgbImage& picture, RgbImage* readBack) {
     surface_ = surface;
     std::vector<RowSpan> spans = surface->format->format == SDL_PIXELFORMAT_RGB888 ? drawInSurface(picture, surface, whole)
                                                                                    : drawAndCopy(picture, surface, whole);
-    // One rectangle round all the changed rows: one request to the server, not dozens.
-    if (!spans.empty()) {
-        SDL_Rect bounds{0, spans.front().first, surface->w, spans.back().first + spans.back().count - spans.front().first};
-        SDL_UpdateWindowSurfaceRects(window_, &bounds, 1);
-    }
+    std::vector<SDL_Rect> rects;
+    for (const RowSpan& span : spans) rects.push_back({0, span.first, surface->w, span.count});
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     if (readBack != nullptr) *readBack = readSurface(surface);
 }
 
