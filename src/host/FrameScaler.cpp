@@ -5,6 +5,9 @@
 
 namespace {
 
+// Runs are written eight pixels at a time; line_ has room for the last one's overshoot.
+constexpr int kRunStep = 8;
+
 uint32_t pack(const uint8_t* rgb) { return uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2]; }
 
 // Red and blue, then green, each weighted at once: no field can carry into the next.
@@ -27,6 +30,20 @@ void blendRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int pixels, u
     }
 }
 
+// Source pixel s into columns [K s, K s + K), for areas a whole multiple of the
+// source wide: the compiler makes a few wide stores of each.
+template <int K>
+void widen(uint32_t* out, const uint32_t* in, int pixels) {
+    for (int s = 0; s < pixels; ++s) {
+        for (int i = 0; i < K; ++i) out[K * s + i] = in[s];
+    }
+}
+
+using Widen = void (*)(uint32_t*, const uint32_t*, int);
+constexpr Widen kWiden[] = {nullptr,   widen<1>, widen<2>, widen<3>, widen<4>,
+                            widen<5>, widen<6>, widen<7>, widen<8>};
+constexpr int kMostWidened = 8;
+
 uint32_t* rowOf(const FrameTarget& target, int row) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) + ptrdiff_t{row} * target.pitch);
 }
@@ -46,41 +63,69 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
     area_ = pictureArea(width, height);
     columns_ = axisTaps(static_cast<int>(picture.width), area_.width, filter);
     rows_ = axisTaps(static_cast<int>(picture.height), area_.height, filter);
-    columnSource_.resize(columns_.size());
+    runs_.clear();
     blendedColumns_.clear();
-    for (size_t x = 0; x < columns_.size(); ++x) {
-        columnSource_[x] = static_cast<uint32_t>(columns_[x].first);
-        if (columns_[x].weight != 0) blendedColumns_.push_back(static_cast<int>(x));
+    for (int x = 0; x < area_.width; ++x) {
+        const Tap& tap = columns_[x];
+        if (tap.weight != 0) {
+            blendedColumns_.push_back(x);
+        } else if (!runs_.empty() && runs_.back().source == tap.first && runs_.back().x + runs_.back().count == x) {
+            ++runs_.back().count;
+        } else {
+            runs_.push_back({x, 1, tap.first});
+        }
     }
-    across_.assign(size_t{picture.height} * area_.width, 0);
-    packed_.assign(picture.width, 0);
+    // Whole multiples, each source pixel repeated as it is, are widened in one pass.
+    int across = area_.width / static_cast<int>(picture.width);
+    multiple_ = across * static_cast<int>(picture.width) == area_.width && across <= kMostWidened ? across : 0;
+    for (int x = 0; x < area_.width && multiple_ != 0; ++x) {
+        if (columns_[x].weight != 0 || columns_[x].first != x / multiple_) multiple_ = 0;
+    }
+    source_.assign(size_t{picture.width} * picture.height, 0);
+    mixed_.assign(picture.width, 0);
+    line_.assign(size_t(area_.width) + kRunStep, 0);
     return true;
 }
 
-// Every column takes its first pixel, then the few that blend take their mix.
-void FrameScaler::scaleAcross(const RgbImage& picture, int row) {
-    const uint8_t* source = picture.pixels.data() + size_t{3} * row * picture.width;
-    for (uint32_t x = 0; x < picture.width; ++x) packed_[x] = pack(source + 3 * x);
-    uint32_t* out = across_.data() + size_t(row) * area_.width;
-    const uint32_t* packed = packed_.data();
-    const uint32_t* columnSource = columnSource_.data();
-    for (int x = 0; x < area_.width; ++x) out[x] = packed[columnSource[x]];
-    for (int x : blendedColumns_) {
-        const Tap& tap = columns_[x];
-        out[x] = blend(packed[tap.first], packed[tap.second], tap.weight);
+// line_ as frame rows with this tap show it: the source row, or the two blended,
+// widened (each run of columns filled from one pixel, eight at a time: a run's
+// overshoot is overwritten by the runs after it), then the columns that blend two
+// pixels, blended across first and down second as a texture filter would.
+void FrameScaler::buildLine(const Tap& tap) {
+    const uint32_t* first = sourceRow(tap.first);
+    const uint32_t* second = sourceRow(tap.second);
+    const uint32_t* pixels = first;
+    if (tap.weight != 0) {
+        blendRow(mixed_.data(), first, second, static_cast<int>(sourceWidth_), tap.weight);
+        pixels = mixed_.data();
     }
+    uint32_t* line = line_.data();
+    if (multiple_ != 0) {
+        kWiden[multiple_](line, pixels, static_cast<int>(sourceWidth_));
+    } else {
+        for (const Run& run : runs_) {
+            uint32_t value = pixels[run.source];
+            for (int x = run.x; x < run.x + run.count; x += kRunStep) {
+                for (int i = 0; i < kRunStep; ++i) line[x + i] = value;
+            }
+        }
+    }
+    for (int x : blendedColumns_) {
+        const Tap& column = columns_[x];
+        uint32_t top = blend(first[column.first], first[column.second], column.weight);
+        if (tap.weight == 0) {
+            line[x] = top;
+        } else {
+            line[x] = blend(top, blend(second[column.first], second[column.second], column.weight), tap.weight);
+        }
+    }
+    lineSource_ = tap.weight == 0 ? tap.first : -1;
 }
 
 void FrameScaler::drawRow(const FrameTarget& target, int row) {
     const Tap& tap = rows_[row];
-    const uint32_t* first = across_.data() + size_t(tap.first) * area_.width;
-    const uint32_t* second = across_.data() + size_t(tap.second) * area_.width;
-    uint32_t* out = rowOf(target, area_.y + row) + area_.x;
-    if (tap.weight == 0) {
-        std::memcpy(out, first, sizeof(uint32_t) * area_.width);
-        return;
-    }
-    blendRow(out, first, second, area_.width, tap.weight);
+    if (tap.weight != 0 || tap.first != lineSource_) buildLine(tap);
+    std::memcpy(rowOf(target, area_.y + row) + area_.x, line_.data(), sizeof(uint32_t) * area_.width);
 }
 
 // Black around the area.
@@ -108,13 +153,20 @@ std::vector<RowSpan> FrameScaler::update(const RgbImage& picture, FrameTarget ta
         if (!whole) changed_[y] = std::memcmp(before, now, rowBytes) != 0;
         if (!changed_[y]) continue;
         std::memcpy(before, now, rowBytes);
-        scaleAcross(picture, static_cast<int>(y));
+        uint32_t* packed = source_.data() + size_t{y} * picture.width;
+        for (uint32_t x = 0; x < picture.width; ++x) packed[x] = pack(now + 3 * x);
     }
-    if (whole) {
-        clear(target);
-        for (int row = 0; row < area_.height; ++row) drawRow(target, row);
-        return {{0, height_}};
-    }
+    lineSource_ = -1;
+    return whole ? drawWhole(target) : drawChanged(target);
+}
+
+std::vector<RowSpan> FrameScaler::drawWhole(const FrameTarget& target) {
+    clear(target);
+    for (int row = 0; row < area_.height; ++row) drawRow(target, row);
+    return {{0, height_}};
+}
+
+std::vector<RowSpan> FrameScaler::drawChanged(const FrameTarget& target) {
     std::vector<RowSpan> spans;
     for (int row = 0; row < area_.height; ++row) {
         if (!changed_[rows_[row].first] && !changed_[rows_[row].second]) continue;
