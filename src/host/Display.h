@@ -20,10 +20,13 @@
 //     → FrameScaler: along each axis, nearest neighbours up to the largest whole
 //       multiple that fits the window's 4:3 area (320×200 in a 1600×1200 area is ×5
 //       across and ×6 down), then linear to the area, as a bilinear texture filter
-//       would scale that integer-scaled picture; black around the area. The frame
-//       has the window's size and only rows whose source rows changed are redrawn.
-//     → the changed rows are copied into SDL's window surface and updated on the
-//       screen (X11 shared memory, or a texture on the GPU where SDL accelerates it).
+//       would scale that integer-scaled picture; black around the area. Only the
+//       rows whose source rows changed are drawn again, straight into SDL's window
+//       surface when it holds 0x00RRGGBB pixels (X11's does), else into a frame of
+//       the window's size whose changed rows are then converted into the surface.
+//     → each band of changed rows is updated on the screen on its own (X11 shared
+//       memory, or a texture on the GPU where SDL accelerates it), so the display
+//       server copies only those rows too.
 //
 // So each source pixel becomes an even block with a soft edge a pixel or two wide,
 // at any window size and in every mode; the three modes fill the same area, as they do
@@ -31,10 +34,13 @@
 // nearest neighbours all the way, "linear" smoothly all the way.
 //
 // The scaling is done here rather than by SDL's renderer because the intro redraws
-// a twelfth of its picture a frame: redrawing and sending only those rows keeps the
-// window to a few percent of a core, where a renderer redraws the whole window at
-// every frame (measured under Xvfb: about 35% of a core with the software renderer,
-// more than two cores with Mesa's llvmpipe).
+// a third of its rows a frame: redrawing and sending only those rows keeps the window
+// light, where a renderer redraws the whole window at every frame (measured under
+// Xvfb: about 35% of a core with the software renderer, more than two cores with
+// Mesa's llvmpipe). The first routine in a 1280×960 window takes about 10% of a core
+// in all, half of it the intro's own work, and the X server about 3% more; in a
+// 1920×1440 window about 12%, and the server 4–5%. Without a display the same run
+// takes about 6%.
 class Display {
 public:
     // Opens the window; throws DisplayError.
