@@ -37,7 +37,7 @@
 // a third of its rows a frame: redrawing and sending only those rows keeps the window
 // light, where a renderer redraws the whole window at every frame (measured under
 // Xvfb: about 35% of a core with the software renderer, more than two cores with
-// Mesa's llvmpipe). The first routine in a 1280×960 window takes about 10% of a core
+// Mesa's llvmpipe). The first routine in a 1280×960 window takes about 9% of a core
 // in all, half of it the intro's own work, and the X server about 3% more; in a
 // 1920×1440 window about 12%, and the server 4–5%. Without a display the same run
 // takes about 6%.

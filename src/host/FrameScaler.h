@@ -22,10 +22,11 @@ struct FrameTarget {
 
 // Scales the monitor's picture into a frame of the window's size: the 4:3 area in
 // the middle, black around it. Each frame row is either one source row scaled
-// across, or a blend of two: those two are blended at the source's width first, and
+// across, or a blend of two: those two are blended at the source's width first and
 // the blend is then widened, which gives the same pixels as blending two widened
-// rows at a sixth of the work. A row is built once in a line of its own and copied
-// into every frame row that shows it.
+// rows for a fraction of the work (the few columns that blend across are blended
+// across first, then down). A row is built once in a line of its own and copied into
+// every frame row that shows it.
 //
 // Only the frame rows whose source rows changed since the last picture are drawn
 // again, so a picture that changes a few rows at a time (as the interlaced first
