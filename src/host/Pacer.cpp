@@ -3,16 +3,11 @@
 #include <cmath>
 #include <thread>
 
-namespace {
-
-constexpr double kTextAnd13hRefresh = 70.086;  // 28.322 or 25.175 MHz over 449 lines
-constexpr double k12hRefresh = 59.94;          // 25.175 MHz over 800 × 525
-
-}  // namespace
+#include "host/FramePacing.h"
 
 double Pacer::rate(uint8_t mode) const {
-    double base = fixedRate_.value_or(mode == 0x12 ? k12hRefresh : kTextAnd13hRefresh);
-    return std::ldexp(base, speedStep_);
+    if (fixedRate_ && *fixedRate_ <= 0) return 0;  // as fast as it can
+    return std::ldexp(refreshRate(mode, fixedRate_), speedStep_);
 }
 
 void Pacer::waitForTick(uint8_t mode) {

@@ -4,10 +4,9 @@
 #include <unordered_map>
 
 #include "platform/emulated/Vga.h"
+#include "platform/emulated/VgaRenderer.h"
 
 namespace {
-
-uint8_t widen(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
 // Source column or row for each recording column or row.
 std::vector<uint32_t> nearest(uint32_t sourceSize, uint32_t size) {
@@ -20,7 +19,7 @@ PalettedFrame fromColourRegisters(const Vga& vga) {
     PalettedFrame out{std::vector<uint8_t>(kRecordingWidth * kRecordingHeight), std::vector<uint32_t>(256)};
     for (uint32_t i = 0; i < 256; ++i) {
         const uint8_t* rgb = &vga.dac[3 * i];
-        out.colours[i] = widen(rgb[0]) << 16 | widen(rgb[1]) << 8 | widen(rgb[2]);
+        out.colours[i] = widenDacValue(rgb[0]) << 16 | widenDacValue(rgb[1]) << 8 | widenDacValue(rgb[2]);
     }
     std::vector<uint32_t> columns = nearest(320, kRecordingWidth);
     std::vector<uint32_t> rows = nearest(200, kRecordingHeight);

@@ -11,12 +11,9 @@ struct Rgb {
     uint8_t r, g, b;
 };
 
-// The DAC drives its outputs from 6-bit values; 63 must become full brightness.
-uint8_t widen(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
-
 Rgb dacColour(const Vga& vga, uint32_t reg) {
     const uint8_t* v = &vga.dac[3 * (reg & 0xFF)];
-    return {widen(v[0]), widen(v[1]), widen(v[2])};
+    return {widenDacValue(v[0]), widenDacValue(v[1]), widenDacValue(v[2])};
 }
 
 // The 16 colours of the 16-colour modes: attribute register → DAC register. The

@@ -20,3 +20,6 @@ struct RgbImage {
 // the cursor shows while (frame / 8) % 2 == 0, blinking characters (attribute
 // bit 7) show their foreground while (frame / 16) % 2 == 0.
 RgbImage renderDisplay(const Vga& vga, uint64_t frame);
+
+// A DAC value's 6 bits as 8, the way the monitor sees it: 63 becomes full brightness.
+inline uint8_t widenDacValue(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
