@@ -23,8 +23,16 @@ public:
 
     uint8_t load8(uint16_t offset) const { return bytes_[offset]; }
 
+    // Low byte first. On a little-endian host that is one 16-bit load, which the
+    // first routine's table reads want.
     uint16_t load16(uint16_t offset) const {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        uint16_t value;
+        __builtin_memcpy(&value, bytes_ + offset, sizeof value);
+        return value;
+#else
         return static_cast<uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
+#endif
     }
 
     void store8(uint16_t offset, uint8_t value) const {

@@ -81,7 +81,8 @@ private:
         Clock::time_point now = Clock::now();
         if (captured == nullptr && presented_ && now - lastPresent_ < minPresentInterval_) return;
         RgbImage readBack;
-        display_.present(renderDisplay(machine.vga, machine.keyboardReads), captured != nullptr ? &readBack : nullptr);
+        renderDisplay(machine.vga, machine.keyboardReads, picture_);
+        display_.present(picture_, captured != nullptr ? &readBack : nullptr);
         std::string reason;
         if (captured != nullptr && !writePng(captured->path, readBack, reason)) throw RunStopped{1, reason};
         if (!presented_) firstPresent_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
@@ -150,6 +151,7 @@ private:
     ScriptPlayer player_;
     RecordingSwitch recording_;
     Clock::time_point start_;
+    RgbImage picture_;  // kept from frame to frame, so that its memory is reused
     std::chrono::duration<double> minPresentInterval_{};
     bool presented_ = false;
     Clock::time_point lastPresent_;

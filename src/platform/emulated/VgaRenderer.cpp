@@ -32,17 +32,19 @@ void put(uint8_t*& out, Rgb c) {
     out += 3;
 }
 
-RgbImage blankImage(uint32_t width, uint32_t height) {
-    return {width, height, std::vector<uint8_t>(3u * width * height)};
+// Every mode's renderer writes every pixel, so a reused picture needs no clearing.
+void resize(RgbImage& image, uint32_t width, uint32_t height) {
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(3u * width * height);
 }
 
-RgbImage renderMode13(const Vga& vga) {
+void renderMode13(const Vga& vga, RgbImage& image) {
     std::array<Rgb, 256> colours;
     for (uint32_t i = 0; i < 256; ++i) colours[i] = dacColour(vga, i);
-    RgbImage image = blankImage(320, 200);
+    resize(image, 320, 200);
     uint8_t* out = image.pixels.data();
     for (uint32_t i = 0; i < 320 * 200; ++i) put(out, colours[vga.linear[i]]);
-    return image;
 }
 
 // A plane's byte spread out to one nibble a pixel, the leftmost pixel (bit 7) in
@@ -57,16 +59,15 @@ constexpr std::array<uint32_t, 256> kNibbleSpread = [] {
 
 // Bit k of each plane's byte gives bit p of the pixel's colour, plane p at
 // p × 64 KiB; 80 bytes a row, bit 7 the leftmost pixel.
-RgbImage renderMode12(const Vga& vga) {
+void renderMode12(const Vga& vga, RgbImage& image) {
     const std::array<Rgb, 16> colours = attributeColours(vga);
-    RgbImage image = blankImage(640, 480);
+    resize(image, 640, 480);
     uint8_t* out = image.pixels.data();
     for (uint32_t offset = 0; offset < 80 * 480; ++offset) {
         uint32_t nibbles = 0;
         for (uint32_t p = 0; p < 4; ++p) nibbles |= kNibbleSpread[vga.planes[p * Vga::kPlaneBytes + offset]] << p;
         for (uint32_t x = 0; x < 8; ++x, nibbles >>= 4) put(out, colours[nibbles & 15]);
     }
-    return image;
 }
 
 // One 9×16 cell. `cursorLines` has bit y set where the cursor covers scan line y.
@@ -90,13 +91,13 @@ void drawCell(RgbImage& image, uint32_t row, uint32_t column, uint8_t code, Rgb 
 // enables blinking rather than 16 background colours, blink in bit 7. A blinking
 // character in its off phase shows its foreground as the background. The cursor
 // is drawn in its cell's foreground colour, on or off with its own phase.
-RgbImage renderText(const Vga& vga, uint64_t frame) {
+void renderText(const Vga& vga, uint64_t frame, RgbImage& image) {
     const std::array<Rgb, 16> colours = attributeColours(vga);
     const bool blinkVisible = (frame / 16) % 2 == 0;
     const bool cursorVisible = (frame / 8) % 2 == 0;
     uint32_t cursorLines = 0;
     for (uint32_t y = vga.cursorStartLine; y <= vga.cursorEndLine && y < 16; ++y) cursorLines |= 1u << y;
-    RgbImage image = blankImage(720, 400);
+    resize(image, 720, 400);
     for (uint32_t row = 0; row < 25; ++row) {
         for (uint32_t column = 0; column < 80; ++column) {
             const uint8_t code = vga.text[160 * row + 2 * column];
@@ -109,13 +110,22 @@ RgbImage renderText(const Vga& vga, uint64_t frame) {
             drawCell(image, row, column, shown, fg, bg, cursorHere ? cursorLines : 0);
         }
     }
-    return image;
 }
 
 }  // namespace
 
+void renderDisplay(const Vga& vga, uint64_t frame, RgbImage& image) {
+    if (vga.mode == 0x13) {
+        renderMode13(vga, image);
+    } else if (vga.mode == 0x12) {
+        renderMode12(vga, image);
+    } else {
+        renderText(vga, frame, image);
+    }
+}
+
 RgbImage renderDisplay(const Vga& vga, uint64_t frame) {
-    if (vga.mode == 0x13) return renderMode13(vga);
-    if (vga.mode == 0x12) return renderMode12(vga);
-    return renderText(vga, frame);
+    RgbImage image;
+    renderDisplay(vga, frame, image);
+    return image;
 }

@@ -21,5 +21,8 @@ struct RgbImage {
 // bit 7) show their foreground while (frame / 16) % 2 == 0.
 RgbImage renderDisplay(const Vga& vga, uint64_t frame);
 
+// The same into `image`, reusing its memory: for a host that shows every frame.
+void renderDisplay(const Vga& vga, uint64_t frame, RgbImage& image);
+
 // A DAC value's 6 bits as 8, the way the monitor sees it: 63 becomes full brightness.
 inline uint8_t widenDacValue(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
