@@ -6,8 +6,7 @@
 #   tools/make-readme-media.sh [path/to/littleintro]
 #
 # Without a program it builds one in build-media. The run is scripted at the
-# default pace, so the GIF plays at the intro's own speed: the title for 1.5 s,
-# the first routine for 2 s, the second for 4 s.
+# default pace, so the GIF plays at the intro's own speed.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-}
@@ -19,17 +18,19 @@ fi
 media="$root/docs/media"
 mkdir -p "$media"
 
-# Reads at 70.086 Hz (title, first routine) and 59.94 Hz (second routine).
+# Reads at 70.086 Hz (title, first routine) and 59.94 Hz (second routine): the
+# title for 1.5 s, the first routine flowing for 0.9 s and frozen for 1 s (a
+# frozen picture settles and then costs the GIF nothing), the second for 2 s.
 "$program" --headless --clock 12:34 \
-    --keys 106=39,110=B9,250=01,255=81,495=01 \
+    --keys 106=39,110=B9,170=39,174=B9,240=01,245=81,365=01 \
     --snapshot 100:"$media/title.png" \
-    --snapshot 245:"$media/semi-fractal.png" \
-    --snapshot 490:"$media/real-plane.png" \
+    --snapshot 165:"$media/semi-fractal.png" \
+    --snapshot 360:"$media/real-plane.png" \
     --record "$media/intro.gif"
 
 size=$(wc -c < "$media/intro.gif")
 echo "docs/media/intro.gif: $size bytes"
-if [ "$size" -ge 4000000 ]; then
-    echo "intro.gif has grown past 4 MB; shorten the run" >&2
+if [ "$size" -ge 2500000 ]; then
+    echo "intro.gif has grown past 2.5 MB; shorten the run" >&2
     exit 1
 fi
