@@ -130,15 +130,14 @@ void Machine386::writeByte(uint32_t address, uint8_t value) {
 uint32_t Machine386::portIn(uint32_t port) {
     switch (port) {
     case 0x60:
-        // As EmulatedPlatform::readScanCode: count, let the script act, read.
-        ++pc_.keyboardReads;
+        // The same read as the native build's, with the script acting on it.
         try {
-            if (pc_.beforeKeyboardRead) pc_.beforeKeyboardRead(pc_);
+            return pc_.readKeyboardPort();
         } catch (const RunStopped& stopped) {
             exit_.stopped = stopped;
             x86emu_stop(emu_);
+            return pc_.keyboardPort;
         }
-        return pc_.keyboardPort;
     case 0x71: return pc_.clock.read(cmosIndex_ & 0x7F);
     default: stop("a read of port " + hex(port)); return 0xFF;
     }

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "host/OutputFile.h"
-#include "host/Script.h"
+#include "host/ScriptOptions.h"
 #include "host/ScriptPlayer.h"
 #include "tools/harness/FrameStats.h"
 #include "tools/harness/Machine386.h"
@@ -27,27 +27,16 @@ struct HarnessOptions {
 // Returns the exit status when the run must not start, or -1.
 int parse(int argc, char** argv, HarnessOptions& options) {
     CLI::App app{"little386: LITTLE.COM on an emulated 386, scripted as littleintro --headless."};
-    std::string keys, clock;
-    std::vector<std::string> snapshots, dumps;
+    ScriptOptionTexts script;
     app.add_option("program", options.program, "The .COM to run.")->required();
-    app.add_option("--keys", keys, "READ=CODE,...: the port holds CODE (hex) from the READ-th read on.");
-    app.add_option("--clock", clock, "MM:SS: the BCD bytes of CMOS registers 02h and 00h (default: local time).");
-    app.add_option("--snapshot", snapshots, "READ:FILE.png: the screen at the READ-th read (repeatable).");
-    app.add_option("--dump", dumps, "READ:FILE: the raw display memory at the READ-th read (repeatable).");
-    app.add_option("--max-reads", options.maxReads, "Stop with status 3 after this many reads.")
-        ->check(CLI::PositiveNumber);
+    addScriptOptions(app, script, options.maxReads);
     app.add_flag("--refuse-resize", options.refuseResize, "DOS refuses to resize the program's block (int 21h 4Ah).");
     app.add_flag("--refuse-allocation", options.refuseAllocation, "DOS refuses the allocation (int 21h 48h).");
     app.add_option("--exit-dump", options.exitDump, "FILE: the raw display memory when the program has ended.");
     app.add_flag("--quiet", options.quiet, "No report of the run on stderr.");
     try {
         app.parse(argc, argv);
-        if (!keys.empty()) options.script.keys = parseKeys(keys);
-        if (!clock.empty()) options.script.clock = parseClock(clock);
-        for (const std::string& text : snapshots) options.script.snapshots.push_back(parseCapture(text));
-        for (const std::string& text : dumps) options.script.dumps.push_back(parseCapture(text));
-        checkDistinctReads(options.script.snapshots, "--snapshot");
-        checkDistinctReads(options.script.dumps, "--dump");
+        options.script = buildScript(script);
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
     } catch (const ScriptError& error) {

@@ -32,10 +32,6 @@ IndexedFrame PcPlatform::indexedFrame() { return IndexedFrame(machine_->vga.fram
 
 FarMemory PcPlatform::planarWindow() { return machine_->vga.planarWindow(); }
 
-ScanCode PcPlatform::readScanCode() {
-    ++machine_->keyboardReads;
-    if (machine_->beforeKeyboardRead) machine_->beforeKeyboardRead(*machine_);
-    return machine_->keyboardPort;
-}
+ScanCode PcPlatform::readScanCode() { return machine_->readKeyboardPort(); }
 
 uint8_t PcPlatform::readClock(uint8_t index) { return machine_->clock.read(index & 0x7F); }

@@ -5,3 +5,9 @@ PcMachine::PcMachine() {
     for (uint32_t i = 0; prompt[i] != 0; ++i) vga.text[2 * i] = static_cast<uint8_t>(prompt[i]);
     vga.cursorRow = 1;
 }
+
+uint8_t PcMachine::readKeyboardPort() {
+    ++keyboardReads;
+    if (beforeKeyboardRead) beforeKeyboardRead(*this);
+    return keyboardPort;
+}

@@ -25,6 +25,9 @@ struct PcMachine {
     // The screen as DOS leaves it when the intro is started: the command on the
     // first row, the cursor below it.
     PcMachine();
+
+    // One read of port 60h: counts it, lets the host act, then gives the port's byte.
+    uint8_t readKeyboardPort();
 };
 
 // Thrown by terminate(): the program has ended through DOS function 4Ch.
