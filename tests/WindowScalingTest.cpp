@@ -145,6 +145,71 @@ TEST(WindowScaling, OnlyRowsOfChangedSourceRowsAreRedrawn) {
     EXPECT_EQ(scaler.update(picture, 1000, 750, ScaleFilter::Sharp).front().count, 750);
 }
 
+void changePixel(RgbImage& image, uint32_t x, uint32_t y) {
+    uint8_t* pixel = &image.pixels[3 * (y * image.width + x)];
+    pixel[0] = static_cast<uint8_t>(pixel[0] + 97);
+    pixel[2] = static_cast<uint8_t>(~pixel[2]);
+}
+
+bool insideSomeSpan(const std::vector<RowSpan>& spans, int x, int y) {
+    for (const RowSpan& span : spans) {
+        if (y >= span.first && y < span.first + span.count && x >= span.left && x < span.left + span.width) return true;
+    }
+    return false;
+}
+
+struct IncrementalCase {
+    uint32_t sourceWidth, sourceHeight;
+    int width, height;
+    ScaleFilter filter;
+};
+
+// Drawing only what changed must leave the frame a whole redraw would, and every
+// frame pixel that changed must lie in a span that is said to have changed.
+TEST(WindowScaling, RedrawingWhatChangedGivesTheWholeRedrawsFrame) {
+    const IncrementalCase cases[] = {
+        {320, 200, 2880 + 960, 2160, ScaleFilter::Sharp},  // nine times across, a blend down
+        {640, 480, 3840, 2160, ScaleFilter::Sharp},        // blends both ways
+        {720, 400, 1280, 960, ScaleFilter::Linear},
+        {720, 400, 320, 240, ScaleFilter::Nearest},        // columns left out
+        {320, 200, 640, 480, ScaleFilter::Sharp},
+    };
+    for (const IncrementalCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " in " << c.width << "x"
+                                        << c.height << " filter " << static_cast<int>(c.filter));
+        RgbImage picture = checkerboard(c.sourceWidth, c.sourceHeight);
+        FrameScaler scaler;
+        scaler.update(picture, c.width, c.height, c.filter);
+        // A box in the middle, single pixels at the edges, then a whole row.
+        const uint32_t w = c.sourceWidth, h = c.sourceHeight;
+        for (int step = 0; step < 3; ++step) {
+            if (step == 0) {
+                for (uint32_t y = h / 3; y < h / 2; ++y)
+                    for (uint32_t x = w / 4; x < w / 2; x += 3) changePixel(picture, x, y);
+            } else if (step == 1) {
+                changePixel(picture, 0, 0);
+                changePixel(picture, w - 1, h / 2);
+                changePixel(picture, w / 2, h - 1);
+            } else {
+                for (uint32_t x = 0; x < w; ++x) changePixel(picture, x, h / 5);
+            }
+            std::vector<uint32_t> before = scaler.frame();
+            std::vector<RowSpan> spans = scaler.update(picture, c.width, c.height, c.filter);
+            FrameScaler fresh;
+            fresh.update(picture, c.width, c.height, c.filter);
+            ASSERT_EQ(scaler.frame(), fresh.frame()) << "after step " << step;
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    size_t i = size_t(y) * c.width + x;
+                    if (before[i] != scaler.frame()[i]) {
+                        ASSERT_TRUE(insideSomeSpan(spans, x, y)) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 struct ScreenshotCase {
     uint32_t width, height, monitorWidth, monitorHeight, across, down;
 };

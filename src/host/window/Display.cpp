@@ -52,7 +52,7 @@ void Display::present(const RgbImage& picture, RgbImage* readBack) {
     std::vector<RowSpan> spans = surface->format->format == SDL_PIXELFORMAT_RGB888 ? drawInSurface(picture, surface, whole)
                                                                                    : drawAndCopy(picture, surface, whole);
     std::vector<SDL_Rect> rects;
-    for (const RowSpan& span : spans) rects.push_back({0, span.first, surface->w, span.count});
+    for (const RowSpan& span : spans) rects.push_back({span.left, span.first, span.width, span.count});
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     if (readBack != nullptr) *readBack = readSurface(surface);
 }
@@ -73,7 +73,7 @@ std::vector<RowSpan> Display::drawAndCopy(const RgbImage& picture, SDL_Surface* 
                                                             surface->h, 32, surface->w * 4, SDL_PIXELFORMAT_RGB888);
     if (frame == nullptr) fail("cannot wrap the frame");
     for (const RowSpan& span : spans) {
-        SDL_Rect rect{0, span.first, surface->w, span.count};
+        SDL_Rect rect{span.left, span.first, span.width, span.count};
         SDL_BlitSurface(frame, &rect, surface, &rect);
     }
     SDL_FreeSurface(frame);

@@ -5,9 +5,6 @@
 
 namespace {
 
-// Runs are written eight pixels at a time; line_ has room for the last one's overshoot.
-constexpr int kRunStep = 8;
-
 uint32_t pack(const uint8_t* rgb) { return uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2]; }
 
 // Red and blue, then green, each weighted at once: no field can carry into the next.
@@ -18,7 +15,8 @@ uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
     return redBlue | green;
 }
 
-// The same blend over a whole row, byte by byte in 16 bits, which vectorizes.
+// The same blend over a whole row, byte by byte in 16 bits, which vectorizes
+// (alpha stays 0).
 void blendRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int pixels, uint32_t weight) {
     auto* to = reinterpret_cast<uint8_t*>(out);
     const auto* first = reinterpret_cast<const uint8_t*>(a);
@@ -40,9 +38,9 @@ void widen(uint32_t* out, const uint32_t* in, int pixels) {
 }
 
 using Widen = void (*)(uint32_t*, const uint32_t*, int);
-constexpr Widen kWiden[] = {nullptr,   widen<1>, widen<2>, widen<3>, widen<4>,
-                            widen<5>, widen<6>, widen<7>, widen<8>};
-constexpr int kMostWidened = 8;
+constexpr Widen kWiden[] = {nullptr,  widen<1>, widen<2>, widen<3>,  widen<4>,  widen<5>, widen<6>,
+                            widen<7>, widen<8>, widen<9>, widen<10>, widen<11>, widen<12>};
+constexpr int kMostWidened = 12;
 
 uint32_t* rowOf(const FrameTarget& target, int row) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) + ptrdiff_t{row} * target.pitch);
@@ -75,6 +73,17 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
             runs_.push_back({x, 1, tap.first});
         }
     }
+    // Taps only move right, so the area columns that show source column s or any
+    // after it begin at the first whose second pixel is s or after; those that show
+    // only columns before s end at the first whose first pixel is s or after.
+    firstColumnOf_.assign(picture.width + 1, area_.width);
+    endColumnOf_.assign(picture.width + 1, area_.width);
+    for (int s = 0, x = 0, end = 0; s <= static_cast<int>(picture.width); ++s) {
+        while (x < area_.width && columns_[x].second < s) ++x;
+        while (end < area_.width && columns_[end].first < s) ++end;
+        firstColumnOf_[s] = x;
+        endColumnOf_[s] = end;
+    }
     // Whole multiples, each source pixel repeated as it is, are widened in one pass.
     int across = area_.width / static_cast<int>(picture.width);
     multiple_ = across * static_cast<int>(picture.width) == area_.width && across <= kMostWidened ? across : 0;
@@ -82,24 +91,41 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
         if (columns_[x].weight != 0 || columns_[x].first != x / multiple_) multiple_ = 0;
     }
     source_.assign(size_t{picture.width} * picture.height, 0);
-    mixed_.assign(picture.width, 0);
-    line_.assign(size_t(area_.width) + kRunStep, 0);
+    scaled_.assign(size_t{picture.height} * (area_.width + kRunStep), 0);
     return true;
 }
 
-// line_ as frame rows with this tap show it: the source row, or the two blended,
-// widened (each run of columns filled from one pixel, eight at a time: a run's
-// overshoot is overwritten by the runs after it), then the columns that blend two
-// pixels, blended across first and down second as a texture filter would.
-void FrameScaler::buildLine(const Tap& tap) {
-    const uint32_t* first = sourceRow(tap.first);
-    const uint32_t* second = sourceRow(tap.second);
-    const uint32_t* pixels = first;
-    if (tap.weight != 0) {
-        blendRow(mixed_.data(), first, second, static_cast<int>(sourceWidth_), tap.weight);
-        pixels = mixed_.data();
+// Keeps the picture as 0x00RRGGBB and notes which columns of each row changed.
+void FrameScaler::takePicture(const RgbImage& picture, bool whole) {
+    size_t rowBytes = size_t{3} * picture.width;
+    int width = static_cast<int>(picture.width);
+    changed_.assign(picture.height, whole ? Change{0, width} : Change{});
+    if (whole) previous_.resize(picture.pixels.size());
+    for (uint32_t y = 0; y < picture.height; ++y) {
+        const uint8_t* now = &picture.pixels[y * rowBytes];
+        uint8_t* before = &previous_[y * rowBytes];
+        Change& change = changed_[y];
+        if (!whole) {
+            if (std::memcmp(before, now, rowBytes) == 0) continue;
+            int left = 0;
+            int right = width;
+            while (std::memcmp(before + 3 * left, now + 3 * left, 3) == 0) ++left;
+            while (std::memcmp(before + 3 * (right - 1), now + 3 * (right - 1), 3) == 0) --right;
+            change = {left, right};
+        }
+        std::memcpy(before + 3 * change.left, now + 3 * change.left, size_t{3} * (change.right - change.left));
+        uint32_t* packed = source_.data() + size_t{y} * picture.width;
+        for (int x = change.left; x < change.right; ++x) packed[x] = pack(now + 3 * x);
+        scaleAcross(static_cast<int>(y));
     }
-    uint32_t* line = line_.data();
+}
+
+// A source row across the area: each run of columns filled from one pixel, eight
+// at a time (a run's overshoot is overwritten by the runs after it, the last one's
+// falls in the spare pixels), then the columns that blend two pixels.
+void FrameScaler::scaleAcross(int row) {
+    const uint32_t* pixels = sourceRow(row);
+    uint32_t* line = scaledRow(row);
     if (multiple_ != 0) {
         kWiden[multiple_](line, pixels, static_cast<int>(sourceWidth_));
     } else {
@@ -112,20 +138,26 @@ void FrameScaler::buildLine(const Tap& tap) {
     }
     for (int x : blendedColumns_) {
         const Tap& column = columns_[x];
-        uint32_t top = blend(first[column.first], first[column.second], column.weight);
-        if (tap.weight == 0) {
-            line[x] = top;
-        } else {
-            line[x] = blend(top, blend(second[column.first], second[column.second], column.weight), tap.weight);
-        }
+        line[x] = blend(pixels[column.first], pixels[column.second], column.weight);
     }
-    lineSource_ = tap.weight == 0 ? tap.first : -1;
 }
 
-void FrameScaler::drawRow(const FrameTarget& target, int row) {
+// The area columns that show any of these source columns.
+FrameScaler::Change FrameScaler::frameColumns(Change change) const {
+    if (change.left >= change.right) return {};
+    return {firstColumnOf_[change.left], endColumnOf_[change.right]};
+}
+
+// Area row `row`, columns [left, right): its source row's line, or its two blended.
+void FrameScaler::drawRow(const FrameTarget& target, int row, int left, int right) {
     const Tap& tap = rows_[row];
-    if (tap.weight != 0 || tap.first != lineSource_) buildLine(tap);
-    std::memcpy(rowOf(target, area_.y + row) + area_.x, line_.data(), sizeof(uint32_t) * area_.width);
+    uint32_t* out = rowOf(target, area_.y + row) + area_.x + left;
+    const uint32_t* first = scaledRow(tap.first) + left;
+    if (tap.weight == 0) {
+        std::memcpy(out, first, sizeof(uint32_t) * (right - left));
+    } else {
+        blendRow(out, first, scaledRow(tap.second) + left, right - left, tap.weight);
+    }
 }
 
 // Black around the area.
@@ -144,38 +176,38 @@ void FrameScaler::clear(const FrameTarget& target) const {
 std::vector<RowSpan> FrameScaler::update(const RgbImage& picture, FrameTarget target, ScaleFilter filter,
                                          bool whole) {
     whole = reshape(picture, target.width, target.height, filter) || whole || previous_.size() != picture.pixels.size();
-    size_t rowBytes = size_t{3} * picture.width;
-    changed_.assign(picture.height, whole);
-    if (whole) previous_.resize(picture.pixels.size());
-    for (uint32_t y = 0; y < picture.height; ++y) {
-        const uint8_t* now = &picture.pixels[y * rowBytes];
-        uint8_t* before = &previous_[y * rowBytes];
-        if (!whole) changed_[y] = std::memcmp(before, now, rowBytes) != 0;
-        if (!changed_[y]) continue;
-        std::memcpy(before, now, rowBytes);
-        uint32_t* packed = source_.data() + size_t{y} * picture.width;
-        for (uint32_t x = 0; x < picture.width; ++x) packed[x] = pack(now + 3 * x);
-    }
-    lineSource_ = -1;
+    takePicture(picture, whole);
     return whole ? drawWhole(target) : drawChanged(target);
 }
 
 std::vector<RowSpan> FrameScaler::drawWhole(const FrameTarget& target) {
     clear(target);
-    for (int row = 0; row < area_.height; ++row) drawRow(target, row);
-    return {{0, height_}};
+    for (int row = 0; row < area_.height; ++row) drawRow(target, row, 0, area_.width);
+    return {{0, height_, 0, width_}};
 }
 
+// Consecutive changed rows make one span, as wide as all their changes together.
 std::vector<RowSpan> FrameScaler::drawChanged(const FrameTarget& target) {
     std::vector<RowSpan> spans;
     for (int row = 0; row < area_.height; ++row) {
-        if (!changed_[rows_[row].first] && !changed_[rows_[row].second]) continue;
-        drawRow(target, row);
+        Change first = frameColumns(changed_[rows_[row].first]);
+        Change second = frameColumns(changed_[rows_[row].second]);
+        if (first.left >= first.right) first = second;
+        if (second.left >= second.right) second = first;
+        int left = std::min(first.left, second.left);
+        int right = std::max(first.right, second.right);
+        if (left >= right) continue;
+        drawRow(target, row, left, right);
         int frameRow = area_.y + row;
+        int frameLeft = area_.x + left;
         if (!spans.empty() && spans.back().first + spans.back().count == frameRow) {
-            ++spans.back().count;
+            RowSpan& span = spans.back();
+            int spanRight = std::max(span.left + span.width, area_.x + right);
+            span.left = std::min(span.left, frameLeft);
+            span.width = spanRight - span.left;
+            ++span.count;
         } else {
-            spans.push_back({frameRow, 1});
+            spans.push_back({frameRow, 1, frameLeft, right - left});
         }
     }
     return spans;

@@ -5,10 +5,13 @@
 #include "host/window/DisplayGeometry.h"
 #include "platform/emulated/VgaRenderer.h"
 
-// A run of frame rows that changed.
+// A run of frame rows that changed, and the columns of them that did: frame
+// columns [left, left + width).
 struct RowSpan {
     int first = 0;
     int count = 0;
+    int left = 0;
+    int width = 0;
 };
 
 // Where a frame is drawn: 0x00RRGGBB a pixel, `pitch` bytes from a row to the next
@@ -21,19 +24,21 @@ struct FrameTarget {
 };
 
 // Scales the monitor's picture into a frame of the window's size: the 4:3 area in
-// the middle, black around it. Each frame row is either one source row scaled
-// across, or a blend of two: those two are blended at the source's width first and
-// the blend is then widened, which gives the same pixels as blending two widened
-// rows for a fraction of the work (the few columns that blend across are blended
-// across first, then down). A row is built once in a line of its own and copied into
-// every frame row that shows it.
+// the middle, black around it. Each source row is scaled across once, into a line
+// of the area's width kept for it; each frame row is then one such line as it is,
+// or two of them blended (across first, then down, as a texture filter does).
 //
-// Only the frame rows whose source rows changed since the last picture are drawn
-// again, so a picture that changes a few rows at a time (as the interlaced first
-// routine does) costs a few rows; the target must therefore keep what was drawn in
+// Only what changed since the last picture is drawn again: a source row that
+// changed is scaled across again, and the frame rows showing it are drawn again in
+// the columns that show its changed pixels. So a picture that changes a few rows
+// at a time (as the interlaced first routine does), or a box in the middle (as the
+// second does), costs only those. The target must therefore keep what was drawn in
 // it, or be redrawn whole.
 class FrameScaler {
 public:
+    // Runs of columns are written this many pixels at a time.
+    static constexpr int kRunStep = 8;
+
     // Draws the picture into `target`; returns the rows that differ from the previous
     // frame. `whole` (a new or lost target) draws every row, the black ones too, as
     // does a change of size, source size or filter.
@@ -52,10 +57,19 @@ private:
         int source = 0;
     };
 
+    // Source columns [left, right) of a row that changed; none if left >= right.
+    struct Change {
+        int left = 0;
+        int right = 0;
+    };
+
     bool reshape(const RgbImage& picture, int width, int height, ScaleFilter filter);
+    void takePicture(const RgbImage& picture, bool whole);
     const uint32_t* sourceRow(int row) const { return source_.data() + size_t(row) * sourceWidth_; }
-    void buildLine(const Tap& tap);
-    void drawRow(const FrameTarget& target, int row);
+    uint32_t* scaledRow(int row) { return scaled_.data() + size_t(row) * (area_.width + kRunStep); }
+    void scaleAcross(int row);
+    Change frameColumns(Change change) const;
+    void drawRow(const FrameTarget& target, int row, int left, int right);
     void clear(const FrameTarget& target) const;
     std::vector<RowSpan> drawWhole(const FrameTarget& target);
     std::vector<RowSpan> drawChanged(const FrameTarget& target);
@@ -70,12 +84,12 @@ private:
     std::vector<Run> runs_;             // the columns that copy a source pixel
     std::vector<int> blendedColumns_;   // the columns that blend two
     int multiple_ = 0;                  // the area is this many times as wide as the source, or 0
+    std::vector<int> firstColumnOf_;    // source column s: the first area column that shows it...
+    std::vector<int> endColumnOf_;      // ...and the first after the last one
     std::vector<Tap> rows_;
     std::vector<uint8_t> previous_;     // the last picture as given
     std::vector<uint32_t> source_;      // and as 0x00RRGGBB
-    std::vector<uint8_t> changed_;      // its rows that differ from the one before
-    std::vector<uint32_t> mixed_;       // two source rows blended
-    std::vector<uint32_t> line_;        // one frame row of the area, with spare pixels after it
-    int lineSource_ = -1;               // the source row line_ shows unblended, if any
+    std::vector<Change> changed_;       // where its rows differ from the one before
+    std::vector<uint32_t> scaled_;      // each source row scaled across, with spare pixels after it
     std::vector<uint32_t> frame_;
 };
