@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/emulated/DisplayWatch.h"
 #include "platform/emulated/Vga.h"
 #include "platform/emulated/VgaRenderer.h"
 
@@ -127,6 +128,64 @@ TEST(VgaRenderer, EveryModeSetShowsBlack) {
             ASSERT_EQ(image.pixels[i], 0) << "mode " << int(mode) << " byte " << i;
         }
     }
+}
+
+struct WatchCase {
+    const char* what;
+    uint8_t mode;
+    void (*change)(Vga&);
+};
+
+// Each change of what the picture is made of is seen, and changes the picture;
+// with none, later frames look the same and draw the same.
+TEST(DisplayWatch, SeesEveryChangeThePictureShowsAndNothingElse) {
+    const WatchCase cases[] = {
+        {"a character", 0x03, [](Vga& v) { putCell(v, 24, 79, 'x', 0x07); }},
+        {"an attribute", 0x03, [](Vga& v) { putCell(v, 0, 0, ' ', 0x17); }},
+        {"the cursor", 0x03, [](Vga& v) { v.cursorRow = 3; }},
+        {"the cursor's lines", 0x03, [](Vga& v) { v.cursorStartLine = 2; }},
+        {"an attribute register", 0x03, [](Vga& v) { v.attributeRegisters[0] = 9; }},
+        {"a DAC register", 0x13, [](Vga& v) { v.dac[0] = 33; }},
+        {"the mode-13h frame", 0x13, [](Vga& v) { v.linear[319 + 199 * 320] = 5; }},
+        {"plane 3", 0x12, [](Vga& v) { v.planes[3 * Vga::kPlaneBytes + 80 * 480 - 1] = 1; }},
+        {"the mode", 0x03, [](Vga& v) { v.setMode(0x13); }},
+    };
+    for (const WatchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vga vga;
+        vga.setMode(c.mode);
+        DisplayWatch watch;
+        EXPECT_TRUE(watch.changed(vga, 0));
+        RgbImage before = renderDisplay(vga, 0);
+        EXPECT_FALSE(watch.changed(vga, 1));
+        c.change(vga);
+        EXPECT_TRUE(watch.changed(vga, 1));
+        EXPECT_NE(renderDisplay(vga, 1).pixels, before.pixels);
+        EXPECT_FALSE(watch.changed(vga, 2));
+    }
+}
+
+TEST(DisplayWatch, SeesTheBlinkPhasesOnlyWhenSomethingBlinks) {
+    Vga vga;
+    vga.cursorStartLine = 0x20;  // no cursor
+    DisplayWatch watch;
+    watch.changed(vga, 0);
+    for (uint64_t frame = 1; frame < 40; ++frame) {
+        ASSERT_FALSE(watch.changed(vga, frame)) << frame;
+        ASSERT_EQ(renderDisplay(vga, frame).pixels, renderDisplay(vga, 0).pixels);
+    }
+    putCell(vga, 5, 5, 'A', 0x87);
+    vga.cursorStartLine = 13;
+    EXPECT_TRUE(watch.changed(vga, 0));
+    int changes = 0;
+    for (uint64_t frame = 1; frame <= 32; ++frame) {
+        bool changed = watch.changed(vga, frame);
+        changes += changed;
+        if (!changed) {
+            ASSERT_EQ(renderDisplay(vga, frame).pixels, renderDisplay(vga, frame - 1).pixels) << frame;
+        }
+    }
+    EXPECT_EQ(changes, 4);  // the cursor at 8, 16, 24 and 32, the blink with it at 16 and 32
 }
 
 TEST(VgaDefaultColours, SixteenColourModesUseTheEgaMapping) {

@@ -49,6 +49,9 @@ public:
     // into it too.
     void present(const RgbImage& picture, RgbImage* readBack = nullptr);
 
+    // True when the window needs drawing again whatever the picture (it was exposed,
+    // resized or switched to fullscreen).
+    bool needsRedraw() const { return wholeUpdate_; }
     // Exposures and size changes call for a whole redraw.
     void onWindowEvent(const SDL_WindowEvent& event);
     void toggleFullscreen();

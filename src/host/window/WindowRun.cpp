@@ -15,6 +15,7 @@
 #include "host/window/Pacer.h"
 #include "host/window/Screenshot.h"
 #include "host/window/WindowOptions.h"
+#include "platform/emulated/DisplayWatch.h"
 #include "platform/emulated/PcMachine.h"
 
 namespace {
@@ -83,6 +84,9 @@ private:
         }
         Clock::time_point now = Clock::now();
         if (captured == nullptr && presented_ && now - lastPresent_ < minPresentInterval_) return;
+        // A picture that stands still (the title) is drawn once, not at every tick.
+        bool changed = watch_.changed(machine.vga, machine.keyboardReads);
+        if (captured == nullptr && presented_ && !changed && !display_.needsRedraw()) return;
         RgbImage readBack;
         renderDisplay(machine.vga, machine.keyboardReads, picture_);
         display_.present(picture_, captured != nullptr ? &readBack : nullptr);
@@ -155,6 +159,7 @@ private:
     ScriptPlayer player_;
     RecordingSwitch recording_;
     Clock::time_point start_;
+    DisplayWatch watch_;
     RgbImage picture_;  // kept from frame to frame, so that its memory is reused
     std::chrono::duration<double> minPresentInterval_{};
     bool presented_ = false;

@@ -114,6 +114,15 @@ void renderText(const Vga& vga, uint64_t frame, RgbImage& image) {
 
 }  // namespace
 
+uint32_t blinkPhase(const Vga& vga, uint64_t frame) {
+    if (vga.mode == 0x13 || vga.mode == 0x12) return 0;
+    bool cursorShown = vga.cursorStartLine <= vga.cursorEndLine && vga.cursorStartLine < 16 && vga.cursorRow < 25 &&
+                       vga.cursorColumn < 80;
+    bool blinking = false;
+    for (uint32_t i = 1; i < 4000 && !blinking; i += 2) blinking = (vga.text[i] & 0x80) != 0;
+    return (cursorShown ? (frame / 8) % 2 : 0) | (blinking ? (frame / 16) % 2 : 0) << 1;
+}
+
 void renderDisplay(const Vga& vga, uint64_t frame, RgbImage& image) {
     if (vga.mode == 0x13) {
         renderMode13(vga, image);

@@ -18,5 +18,10 @@ RgbImage renderDisplay(const Vga& vga, uint64_t frame);
 // The same into `image`, reusing its memory: for a host that shows every frame.
 void renderDisplay(const Vga& vga, uint64_t frame, RgbImage& image);
 
+// What of `frame` the picture depends on: in text mode the cursor's phase if the
+// cursor is on the screen, and the blink phase if a character blinks; else 0. Two
+// frames with the same phase and the same display show the same picture.
+uint32_t blinkPhase(const Vga& vga, uint64_t frame);
+
 // A DAC value's 6 bits as 8, the way the monitor sees it: 63 becomes full brightness.
 inline uint8_t widenDacValue(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
