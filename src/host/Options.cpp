@@ -28,6 +28,13 @@ void addWindowOptions(CLI::App& app, std::vector<std::string>& presentedCaptures
         ->transform(CLI::CheckedTransformer(filters, CLI::ignore_case))
         ->option_text("nearest|sharp|linear")
         ->group(group);
+    const std::map<std::string, RendererChoice> renderers{
+        {"auto", RendererChoice::Auto}, {"gpu", RendererChoice::Gpu}, {"cpu", RendererChoice::Cpu}};
+    app.add_option("--renderer", window.renderer,
+                   "Where to scale: auto (the GPU if there is one, the default), gpu or cpu.")
+        ->transform(CLI::CheckedTransformer(renderers, CLI::ignore_case))
+        ->option_text("auto|gpu|cpu")
+        ->group(group);
     app.add_option("--capture-dir", window.captureDir, "Folder for the Ctrl+F5 screenshots (default: the current one).")
         ->check(CLI::ExistingDirectory)
         ->group(group);

@@ -35,6 +35,14 @@ Display::Display(const WindowOptions& options) : filter_(options.filter) {
                                scale * kBaseHeight, flags);
     if (window_ == nullptr) fail("cannot open the window");
     SDL_SetWindowMinimumSize(window_, kBaseWidth / 4, kBaseHeight / 4);
+    chooseRenderer(options.renderer);
+}
+
+void Display::chooseRenderer(RendererChoice choice) {
+    std::string found = "not tried";
+    if (choice != RendererChoice::Cpu) gpu_ = GpuRenderer::open(window_, choice == RendererChoice::Gpu, found);
+    if (gpu_ == nullptr && choice == RendererChoice::Gpu) throw DisplayError{"cannot scale on the GPU: " + found};
+    rendererDescription_ = gpu_ != nullptr ? "gpu (" + found + ")" : "cpu (window surface; renderer: " + found + ")";
 }
 
 Display::~Display() {
@@ -44,6 +52,15 @@ Display::~Display() {
 
 void Display::present(const RgbImage& picture, RgbImage* readBack) {
     restoreTitleWhenDue();
+    if (gpu_ != nullptr) {
+        gpu_->present(picture, filter_, readBack);
+        wholeUpdate_ = false;
+        return;
+    }
+    presentSurface(picture, readBack);
+}
+
+void Display::presentSurface(const RgbImage& picture, RgbImage* readBack) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (surface == nullptr) fail("cannot draw in the window");
     bool whole = wholeUpdate_ || surface != surface_;

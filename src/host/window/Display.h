@@ -2,10 +2,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/window/FrameScaler.h"
+#include "host/window/GpuRenderer.h"
 #include "host/window/WindowOptions.h"
 #include "platform/emulated/VgaRenderer.h"
 
@@ -33,10 +35,11 @@
 // on the monitor, and a mode change never resizes the window. "nearest" scales with
 // nearest neighbours all the way, "linear" smoothly all the way.
 //
-// The scaling is done here rather than by SDL's renderer because the intro redraws
-// a third of its rows a frame: redrawing and sending only those rows keeps the window
-// light, where a renderer redraws the whole window at every frame, which costs many
-// times more on a software renderer (the benchmark and the window test measure it).
+// That is the CPU's path. Where SDL's renderer runs on a GPU, the GPU scales instead
+// (GpuRenderer), with the same filters; where it would run on the CPU (SDL's software
+// renderer, or OpenGL on a software rasteriser, as under Xvfb), the scaler above is
+// used, because it redraws and sends only the rows that changed, where a renderer
+// redraws the whole window at every frame, which costs many times more there.
 class Display {
 public:
     // Opens the window; throws DisplayError.
@@ -61,16 +64,22 @@ public:
     void setTitleMark(const std::string& mark);
     // The display's refresh rate in Hz, 60 if it does not say.
     double refreshRate() const;
+    // Which path scales the picture, and on what: "gpu (opengl, ...)" or "cpu (...)".
+    const std::string& rendererDescription() const { return rendererDescription_; }
 
 private:
+    void chooseRenderer(RendererChoice choice);
     void restoreTitleWhenDue();
     std::string title() const;
     std::vector<RowSpan> drawInSurface(const RgbImage& picture, SDL_Surface* surface, bool whole);
     std::vector<RowSpan> drawAndCopy(const RgbImage& picture, SDL_Surface* surface, bool whole);
     RgbImage readSurface(SDL_Surface* surface) const;
+    void presentSurface(const RgbImage& picture, RgbImage* readBack);
 
     ScaleFilter filter_;
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<GpuRenderer> gpu_;  // none: the CPU path
+    std::string rendererDescription_;
     FrameScaler scaler_;
     SDL_Surface* surface_ = nullptr;  // the one last drawn in
     bool wholeUpdate_ = true;

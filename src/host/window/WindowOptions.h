@@ -12,10 +12,18 @@ enum class ScaleFilter {
     Linear,   // smooth all the way: soft
 };
 
+// Where the picture is scaled: on the GPU when it has one (auto), or as asked.
+enum class RendererChoice {
+    Auto,  // the GPU if SDL's accelerated renderer runs on one, else the CPU
+    Gpu,   // SDL's renderer, whatever it runs on
+    Cpu,   // the scaler, into the window's surface
+};
+
 struct WindowOptions {
     std::optional<int> scale;  // a window of N×640 by N×480; default: the largest that fits
     bool fullscreen = false;   // start in desktop fullscreen
     ScaleFilter filter = ScaleFilter::Sharp;
+    RendererChoice renderer = RendererChoice::Auto;
     std::string captureDir = ".";  // where Ctrl+F5 saves its pictures
     // For tests: the window's presented pixels, read back at the given reads.
     std::vector<Capture> presentedCaptures;

@@ -72,6 +72,7 @@ public:
     }
 
     void report() const {
+        std::fprintf(stderr, "littleintro: scaled by %s\n", display_.rendererDescription().c_str());
         std::fprintf(stderr, "littleintro: first frame presented %.1f ms after start; %s\n",
                      firstPresent_.value_or(0.0), pacer_.stats().report().c_str());
     }
