@@ -1,7 +1,8 @@
 #include "host/recording/GifRecorder.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
+#include <numeric>
 #include <gif_lib.h>
 
 namespace {
@@ -25,20 +26,19 @@ ColorMapObject* makeTable(const std::vector<uint32_t>& colours, size_t entries) 
     return table;
 }
 
-// Table size: a power of two above the colours in use, so that one number is left
-// for transparency (a full table of 256 finds one among the numbers not drawn).
-size_t tableEntries(const std::vector<uint32_t>& colours) {
+// Table size: a power of two, at least 2, holding this many entries.
+size_t tableEntries(size_t used) {
     size_t entries = 2;
-    while (entries <= colours.size() && entries < 256) entries *= 2;
+    while (entries < used && entries < 256) entries *= 2;
     return entries;
 }
 
-// The smallest rectangle holding every pixel that differs.
-Rectangle changedRectangle(const PalettedFrame& now, const PalettedFrame& before) {
+// The smallest rectangle holding every pixel whose colour differs.
+Rectangle changedRectangle(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before) {
     uint32_t left = kRecordingWidth, right = 0, top = kRecordingHeight, bottom = 0;
     for (uint32_t y = 0; y < kRecordingHeight; ++y) {
-        const uint8_t* a = &now.pixels[y * kRecordingWidth];
-        const uint8_t* b = &before.pixels[y * kRecordingWidth];
+        const uint32_t* a = &now[y * kRecordingWidth];
+        const uint32_t* b = &before[y * kRecordingWidth];
         uint32_t x = 0;
         while (x < kRecordingWidth && a[x] == b[x]) ++x;
         if (x == kRecordingWidth) continue;
@@ -51,21 +51,6 @@ Rectangle changedRectangle(const PalettedFrame& now, const PalettedFrame& before
     }
     if (top == kRecordingHeight) return {0, 0, 1, 1};
     return {left, top, right - left + 1, bottom - top + 1};
-}
-
-// A colour number that no changed pixel in the rectangle uses, or -1.
-int freeNumber(const PalettedFrame& now, const PalettedFrame& before, Rectangle box, size_t entries) {
-    std::bitset<256> used;
-    for (uint32_t y = box.top; y < box.top + box.height; ++y) {
-        for (uint32_t x = box.left; x < box.left + box.width; ++x) {
-            uint32_t i = y * kRecordingWidth + x;
-            if (now.pixels[i] != before.pixels[i]) used.set(now.pixels[i]);
-        }
-    }
-    for (size_t n = 0; n < entries; ++n) {
-        if (!used[n]) return static_cast<int>(n);
-    }
-    return -1;
 }
 
 }  // namespace
@@ -123,7 +108,7 @@ bool GifRecorder::start(const PalettedFrame& first) {
     }
     EGifSetGifVersion(gif_, true);
     globalColours_ = first.colours;
-    ColorMapObject* table = makeTable(globalColours_, tableEntries(globalColours_));
+    ColorMapObject* table = makeTable(globalColours_, tableEntries(globalColours_.size()));
     static const GifByteType kLoop[] = {1, 0, 0};
     bool written = EGifPutScreenDesc(gif_, kRecordingWidth, kRecordingHeight, 8, 0, table) == GIF_OK &&
                    EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
@@ -134,30 +119,60 @@ bool GifRecorder::start(const PalettedFrame& first) {
     return written;
 }
 
+// Each frame holds the rectangle of pixels whose colour changed, in a table of
+// only the colours those pixels take, so that a frame of few colours is coded in
+// few bits; the pixels of the rectangle that did not change take one more number,
+// transparent, which leaves what the canvas shows. The first frame is whole, in the
+// global table.
 bool GifRecorder::write(const PalettedFrame& frame, uint16_t delay) {
     if (gif_ == nullptr && !start(frame)) return false;
-    bool sameColours = !shown_.pixels.empty() && frame.colours == shown_.colours;
-    size_t entries = tableEntries(frame.colours);
-    Rectangle box = sameColours ? changedRectangle(frame, shown_) : Rectangle{};
-    int transparent = sameColours ? freeNumber(frame, shown_, box, entries) : -1;
+    bool first = canvas_.empty();
+    coloured_.resize(frame.pixels.size());
+    for (size_t i = 0; i < frame.pixels.size(); ++i) coloured_[i] = frame.colours[frame.pixels[i]];
+    Rectangle box = first ? Rectangle{} : changedRectangle(coloured_, canvas_);
+    if (first) canvas_.assign(coloured_.size(), ~0u);  // no pixel is kept
+
+    // Local numbers for the colours of the changed pixels, in the order they appear.
+    std::array<int, 256> local;
+    local.fill(-1);
+    std::vector<uint32_t> colours;
+    bool anyKept = false;
+    for (uint32_t y = box.top; y < box.top + box.height && !first; ++y) {
+        for (uint32_t i = y * kRecordingWidth + box.left, end = i + box.width; i < end; ++i) {
+            if (coloured_[i] == canvas_[i]) {
+                anyKept = true;
+            } else if (local[frame.pixels[i]] < 0) {
+                auto same = std::find(colours.begin(), colours.end(), coloured_[i]);
+                local[frame.pixels[i]] = static_cast<int>(same - colours.begin());
+                if (same == colours.end()) colours.push_back(coloured_[i]);
+            }
+        }
+    }
+    if (first) {
+        colours = globalColours_;
+        std::iota(local.begin(), local.end(), 0);
+    }
+    int transparent = anyKept ? static_cast<int>(colours.size()) : -1;
+    size_t entries = tableEntries(colours.size() + (anyKept ? 1 : 0));
 
     GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, transparent};
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    ColorMapObject* table = frame.colours == globalColours_ ? nullptr : makeTable(frame.colours, entries);
+    ColorMapObject* table = first ? nullptr : makeTable(colours, entries);
     bool written = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
                    EGifPutImageDesc(gif_, box.left, box.top, box.width, box.height, false, table) == GIF_OK;
     std::vector<GifByteType> line(box.width);
     for (uint32_t y = box.top; written && y < box.top + box.height; ++y) {
+        uint32_t row = y * kRecordingWidth + box.left;
         for (uint32_t x = 0; x < box.width; ++x) {
-            uint32_t i = y * kRecordingWidth + box.left + x;
-            bool kept = transparent >= 0 && frame.pixels[i] == shown_.pixels[i];
-            line[x] = kept ? static_cast<GifByteType>(transparent) : frame.pixels[i];
+            uint32_t i = row + x;
+            bool kept = coloured_[i] == canvas_[i];
+            line[x] = static_cast<GifByteType>(kept ? transparent : local[frame.pixels[i]]);
         }
         written = EGifPutLine(gif_, line.data(), static_cast<int>(box.width)) == GIF_OK;
+        std::copy_n(&coloured_[row], box.width, &canvas_[row]);
     }
     if (table != nullptr) GifFreeMapObject(table);
     if (!written) fail("cannot write the GIF", gif_->Error);
-    shown_ = frame;
     return written;
 }

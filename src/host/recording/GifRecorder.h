@@ -11,12 +11,12 @@ struct GifFileType;
 
 // An animated GIF of the intro, 640 × 480 (see RecordingFrame.h), looping.
 //
-// Colours are exact: every frame carries the colours in force, with no dithering.
-// The first frame's colours become the global table; a frame with other colours
-// carries its own. A frame begins at most every 2 cs (see FrameTimeline) and only
-// when the picture has changed, so still screens cost one frame. A frame with the
-// colours of the frame before it holds only the rectangle that changed, with the
-// unchanged pixels in it transparent, drawn over what is left in place.
+// Colours are exact, with no dithering. A frame begins at most every 2 cs (see
+// FrameTimeline) and only when the picture has changed, so still screens cost one
+// frame. The first frame is whole, in the global table of its colours; each after
+// it holds only the rectangle whose colours changed, in a table of its own with
+// just the colours it draws, and its unchanged pixels transparent over what is
+// left in place.
 class GifRecorder : public Recorder {
 public:
     static std::unique_ptr<GifRecorder> open(const std::string& path, std::string& reason);
@@ -35,7 +35,8 @@ private:
     GifFileType* gif_ = nullptr;
     FrameTimeline timeline_;
     PalettedFrame pending_;   // begun, its delay not yet known
-    PalettedFrame shown_;     // the last frame written: what the canvas holds
+    std::vector<uint32_t> canvas_;    // what the frames written so far show, 0xRRGGBB a pixel
+    std::vector<uint32_t> coloured_;  // the frame being written, likewise
     std::vector<uint32_t> globalColours_;
     bool hasPending_ = false;
     std::string error_;
