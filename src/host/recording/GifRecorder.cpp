@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 #include <gif_lib.h>
 
 namespace {
-
-struct Rectangle {
-    uint32_t left = 0, top = 0, width = kRecordingWidth, height = kRecordingHeight;
-};
 
 int writeBytes(GifFileType* gif, const GifByteType* bytes, int count) {
     return static_cast<int>(std::fwrite(bytes, 1, count, static_cast<std::FILE*>(gif->UserData)));
@@ -33,17 +30,16 @@ size_t tableEntries(size_t used) {
     return entries;
 }
 
-// The smallest rectangle holding every pixel whose colour differs.
-Rectangle changedRectangle(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before) {
+// The smallest rectangle holding every pixel not kept (kept[i] == 0).
+GifRectangle changedRectangle(const std::vector<uint8_t>& kept) {
     uint32_t left = kRecordingWidth, right = 0, top = kRecordingHeight, bottom = 0;
     for (uint32_t y = 0; y < kRecordingHeight; ++y) {
-        const uint32_t* a = &now[y * kRecordingWidth];
-        const uint32_t* b = &before[y * kRecordingWidth];
-        uint32_t x = 0;
-        while (x < kRecordingWidth && a[x] == b[x]) ++x;
-        if (x == kRecordingWidth) continue;
+        const uint8_t* row = &kept[y * kRecordingWidth];
+        const void* found = std::memchr(row, 0, kRecordingWidth);
+        if (found == nullptr) continue;
+        uint32_t x = static_cast<uint32_t>(static_cast<const uint8_t*>(found) - row);
         uint32_t last = kRecordingWidth - 1;
-        while (a[last] == b[last]) --last;
+        while (row[last] != 0) --last;
         left = std::min(left, x);
         right = std::max(right, last);
         top = std::min(top, y);
@@ -51,6 +47,13 @@ Rectangle changedRectangle(const std::vector<uint32_t>& now, const std::vector<u
     }
     if (top == kRecordingHeight) return {0, 0, 1, 1};
     return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// Runs of equal numbers in a row.
+size_t runs(const GifByteType* row, uint32_t width) {
+    size_t count = 1;
+    for (uint32_t x = 1; x < width; ++x) count += row[x] != row[x - 1];
+    return count;
 }
 
 }  // namespace
@@ -119,38 +122,56 @@ bool GifRecorder::start(const PalettedFrame& first) {
     return written;
 }
 
+// Marks the pixels the canvas already shows in their colour (where the numbers
+// are the same and so are the colours, without looking the colours up).
+void GifRecorder::markKept(const PalettedFrame& frame) {
+    size_t count = frame.pixels.size();
+    kept_.resize(count);
+    const uint8_t* now = frame.pixels.data();
+    const uint8_t* before = shown_.pixels.data();
+    const uint32_t* colours = frame.colours.data();
+    const uint32_t* shownColours = shown_.colours.data();
+    bool sameColours = frame.colours == shown_.colours;
+    for (size_t i = 0; i < count; ++i) {
+        kept_[i] = (sameColours && now[i] == before[i]) || colours[now[i]] == shownColours[before[i]];
+    }
+}
+
 // Each frame holds the rectangle of pixels whose colour changed, in a table of
 // only the colours those pixels take, so that a frame of few colours is coded in
-// few bits; the pixels of the rectangle that did not change take one more number,
-// transparent, which leaves what the canvas shows. The first frame is whole, in the
-// global table.
+// few bits; the pixels of the rectangle that did not change may take one more
+// number, transparent, which leaves what the canvas shows. The first frame is whole,
+// in the global table.
 bool GifRecorder::write(const PalettedFrame& frame, uint16_t delay) {
     if (gif_ == nullptr && !start(frame)) return false;
-    bool first = canvas_.empty();
-    coloured_.resize(frame.pixels.size());
-    for (size_t i = 0; i < frame.pixels.size(); ++i) coloured_[i] = frame.colours[frame.pixels[i]];
-    Rectangle box = first ? Rectangle{} : changedRectangle(coloured_, canvas_);
-    if (first) canvas_.assign(coloured_.size(), ~0u);  // no pixel is kept
+    bool first = shown_.pixels.empty();
+    if (first) {
+        kept_.assign(frame.pixels.size(), 0);
+    } else {
+        markKept(frame);
+    }
+    GifRectangle box = changedRectangle(kept_);
 
     // Local numbers for the colours of the changed pixels, in the order they appear.
     std::array<int, 256> local;
     local.fill(-1);
     std::vector<uint32_t> colours;
     bool anyKept = false;
-    for (uint32_t y = box.top; y < box.top + box.height && !first; ++y) {
-        for (uint32_t i = y * kRecordingWidth + box.left, end = i + box.width; i < end; ++i) {
-            if (coloured_[i] == canvas_[i]) {
-                anyKept = true;
-            } else if (local[frame.pixels[i]] < 0) {
-                auto same = std::find(colours.begin(), colours.end(), coloured_[i]);
-                local[frame.pixels[i]] = static_cast<int>(same - colours.begin());
-                if (same == colours.end()) colours.push_back(coloured_[i]);
-            }
-        }
-    }
     if (first) {
         colours = globalColours_;
         std::iota(local.begin(), local.end(), 0);
+    }
+    for (uint32_t y = box.top; y < box.top + box.height && !first; ++y) {
+        for (uint32_t i = y * kRecordingWidth + box.left, end = i + box.width; i < end; ++i) {
+            uint8_t number = frame.pixels[i];
+            if (kept_[i] != 0) {
+                anyKept = true;
+            } else if (local[number] < 0) {
+                auto same = std::find(colours.begin(), colours.end(), frame.colours[number]);
+                local[number] = static_cast<int>(same - colours.begin());
+                if (same == colours.end()) colours.push_back(frame.colours[number]);
+            }
+        }
     }
     int transparent = anyKept ? static_cast<int>(colours.size()) : -1;
     size_t entries = tableEntries(colours.size() + (anyKept ? 1 : 0));
@@ -161,18 +182,45 @@ bool GifRecorder::write(const PalettedFrame& frame, uint16_t delay) {
     ColorMapObject* table = first ? nullptr : makeTable(colours, entries);
     bool written = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
                    EGifPutImageDesc(gif_, box.left, box.top, box.width, box.height, false, table) == GIF_OK;
-    std::vector<GifByteType> line(box.width);
-    for (uint32_t y = box.top; written && y < box.top + box.height; ++y) {
-        uint32_t row = y * kRecordingWidth + box.left;
-        for (uint32_t x = 0; x < box.width; ++x) {
-            uint32_t i = row + x;
-            bool kept = coloured_[i] == canvas_[i];
-            line[x] = static_cast<GifByteType>(kept ? transparent : local[frame.pixels[i]]);
-        }
-        written = EGifPutLine(gif_, line.data(), static_cast<int>(box.width)) == GIF_OK;
-        std::copy_n(&coloured_[row], box.width, &canvas_[row]);
-    }
     if (table != nullptr) GifFreeMapObject(table);
+    const std::vector<GifByteType>& sent = numbersToSend(frame, box, local, transparent);
+    for (uint32_t y = 0; written && y < box.height; ++y) {
+        GifByteType* line = const_cast<GifByteType*>(&sent[size_t{y} * box.width]);
+        written = EGifPutLine(gif_, line, static_cast<int>(box.width)) == GIF_OK;
+    }
     if (!written) fail("cannot write the GIF", gif_->Error);
+    shown_ = frame;
     return written;
+}
+
+// A kept pixel may be sent as transparent or, if its colour is in the table, as
+// that colour: the picture decoded is the same. LZW codes long runs best: rows
+// left as they were (as the interlaced first routine leaves two in three) are best
+// sent transparent, while points drawn and erased on a background are best sent
+// with the background as it is, so that the erased ones join it. The frame is sent
+// the way that makes fewer runs.
+const std::vector<GifByteType>& GifRecorder::numbersToSend(const PalettedFrame& frame, GifRectangle box,
+                                                           const std::array<int, 256>& local, int transparent) {
+    size_t count = size_t{box.width} * box.height;
+    clear_.resize(count);
+    own_.resize(count);
+    // Each number's local number, or the transparent one where the table lacks it.
+    std::array<GifByteType, 256> sendAs;
+    for (size_t n = 0; n < 256; ++n) sendAs[n] = static_cast<GifByteType>(local[n] >= 0 ? local[n] : transparent);
+    GifByteType none = static_cast<GifByteType>(transparent);
+    size_t clearRuns = 0, ownRuns = 0;
+    for (uint32_t y = 0; y < box.height; ++y) {
+        size_t from = size_t{box.top + y} * kRecordingWidth + box.left;
+        const uint8_t* pixels = &frame.pixels[from];
+        const uint8_t* kept = &kept_[from];
+        GifByteType* clear = &clear_[size_t{y} * box.width];
+        GifByteType* own = &own_[size_t{y} * box.width];
+        for (uint32_t x = 0; x < box.width; ++x) {
+            own[x] = sendAs[pixels[x]];
+            clear[x] = kept[x] != 0 ? none : own[x];
+        }
+        clearRuns += runs(clear, box.width);
+        ownRuns += runs(own, box.width);
+    }
+    return transparent >= 0 && ownRuns < clearRuns ? own_ : clear_;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,11 @@ struct GifFileType;
 // it holds only the rectangle whose colours changed, in a table of its own with
 // just the colours it draws, and its unchanged pixels transparent over what is
 // left in place.
+// A part of a GIF frame.
+struct GifRectangle {
+    uint32_t left = 0, top = 0, width = kRecordingWidth, height = kRecordingHeight;
+};
+
 class GifRecorder : public Recorder {
 public:
     static std::unique_ptr<GifRecorder> open(const std::string& path, std::string& reason);
@@ -29,14 +35,19 @@ private:
     explicit GifRecorder(const std::string& path) : file_(path) {}
     bool start(const PalettedFrame& first);
     bool write(const PalettedFrame& frame, uint16_t delay);
+    void markKept(const PalettedFrame& frame);
+    const std::vector<uint8_t>& numbersToSend(const PalettedFrame& frame, GifRectangle box,
+                                              const std::array<int, 256>& local, int transparent);
     void fail(const std::string& what, int error);
 
     OutputFile file_;
     GifFileType* gif_ = nullptr;
     FrameTimeline timeline_;
     PalettedFrame pending_;   // begun, its delay not yet known
-    std::vector<uint32_t> canvas_;    // what the frames written so far show, 0xRRGGBB a pixel
-    std::vector<uint32_t> coloured_;  // the frame being written, likewise
+    PalettedFrame shown_;          // the last frame written: what the canvas shows
+    std::vector<uint8_t> kept_;    // 1 for each pixel of the frame being written that it shows already
+    std::vector<uint8_t> clear_;   // the rectangle's numbers, kept pixels transparent
+    std::vector<uint8_t> own_;     // the same, kept pixels in their colours where the table has them
     std::vector<uint32_t> globalColours_;
     bool hasPending_ = false;
     std::string error_;

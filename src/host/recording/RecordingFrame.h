@@ -27,6 +27,7 @@ struct PalettedFrame {
 
 // The display as a paletted frame. In mode 13h the numbers are the colour
 // registers and the colours the 256 DAC entries, each 6-bit value v widened to
-// (v << 2) | (v >> 4); in the other modes the colours are those that appear in the
-// rendered picture, in the order they first appear.
+// (v << 2) | (v >> 4); in mode 12h the numbers are the 4-bit colours and the
+// colours those of the 16 attribute registers; in text mode the colours are those
+// that appear in the rendered picture, in the order they first appear.
 PalettedFrame palettedFrame(const Vga& vga, uint64_t frame);
