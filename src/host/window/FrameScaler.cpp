@@ -116,29 +116,42 @@ void FrameScaler::takePicture(const RgbImage& picture, bool whole) {
         std::memcpy(before + 3 * change.left, now + 3 * change.left, size_t{3} * (change.right - change.left));
         uint32_t* packed = source_.data() + size_t{y} * picture.width;
         for (int x = change.left; x < change.right; ++x) packed[x] = pack(now + 3 * x);
-        scaleAcross(static_cast<int>(y));
+        scaleAcross(static_cast<int>(y), change);
     }
 }
 
-// A source row across the area: each run of columns filled from one pixel, eight
-// at a time (a run's overshoot is overwritten by the runs after it, the last one's
-// falls in the spare pixels), then the columns that blend two pixels.
-void FrameScaler::scaleAcross(int row) {
+// A source row across area columns [left, right) of its line: each run of columns
+// filled from one pixel, eight at a time where the overshoot stays inside (it is
+// overwritten by the runs after it), then the columns that blend two pixels. The
+// rest of the line is left as it was.
+void FrameScaler::scaleAcross(int row, Change source) {
+    Change columns = frameColumns(source);
+    if (columns.left >= columns.right) return;
     const uint32_t* pixels = sourceRow(row);
     uint32_t* line = scaledRow(row);
     if (multiple_ != 0) {
-        kWiden[multiple_](line, pixels, static_cast<int>(sourceWidth_));
-    } else {
-        for (const Run& run : runs_) {
-            uint32_t value = pixels[run.source];
-            for (int x = run.x; x < run.x + run.count; x += kRunStep) {
+        kWiden[multiple_](line + multiple_ * source.left, pixels + source.left, source.right - source.left);
+        return;
+    }
+    auto run = std::upper_bound(runs_.begin(), runs_.end(), columns.left,
+                                [](int x, const Run& r) { return x < r.x; });
+    if (run != runs_.begin()) --run;
+    for (; run != runs_.end() && run->x < columns.right; ++run) {
+        uint32_t value = pixels[run->source];
+        int from = std::max(run->x, columns.left);
+        int to = std::min(run->x + run->count, columns.right);
+        if (from + (to - from + kRunStep - 1) / kRunStep * kRunStep <= columns.right) {
+            for (int x = from; x < to; x += kRunStep) {
                 for (int i = 0; i < kRunStep; ++i) line[x + i] = value;
             }
+        } else {
+            std::fill(line + from, line + to, value);
         }
     }
-    for (int x : blendedColumns_) {
-        const Tap& column = columns_[x];
-        line[x] = blend(pixels[column.first], pixels[column.second], column.weight);
+    for (auto x = std::lower_bound(blendedColumns_.begin(), blendedColumns_.end(), columns.left);
+         x != blendedColumns_.end() && *x < columns.right; ++x) {
+        const Tap& column = columns_[*x];
+        line[*x] = blend(pixels[column.first], pixels[column.second], column.weight);
     }
 }
 

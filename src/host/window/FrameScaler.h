@@ -67,7 +67,7 @@ private:
     void takePicture(const RgbImage& picture, bool whole);
     const uint32_t* sourceRow(int row) const { return source_.data() + size_t(row) * sourceWidth_; }
     uint32_t* scaledRow(int row) { return scaled_.data() + size_t(row) * (area_.width + kRunStep); }
-    void scaleAcross(int row);
+    void scaleAcross(int row, Change source);
     Change frameColumns(Change change) const;
     void drawRow(const FrameTarget& target, int row, int left, int right);
     void clear(const FrameTarget& target) const;
