@@ -20,16 +20,27 @@ extern char** environ;
 
 namespace {
 
+// The lossy formats keep 4:2:0 chroma, one colour sample for each 2 × 2 pixels,
+// which browsers play everywhere but which would wash single pixels out. So they
+// are made twice as large, 1280 × 960, each pixel a 2 × 2 block by nearest
+// neighbours, and then converted (BT.709, limited range, as tagged): each block has
+// its own chroma sample, and no colour is lost to the subsampling.
+const std::vector<std::string> kDoubledBt709 = {
+    "-vf", "scale=1280:960:flags=neighbor,format=rgb24,scale=flags=neighbor:out_color_matrix=bt709:out_range=tv,format=yuv420p",
+    "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"};
+
 std::vector<std::string> encoderArguments(const std::string& extension) {
+    std::vector<std::string> arguments;
     if (extension == ".mp4") {
-        return {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
-                "-movflags", "+faststart", "-f", "mp4"};
+        arguments = {"-c:v", "libx264", "-preset", "veryfast", "-crf", "12", "-movflags", "+faststart", "-f", "mp4"};
+    } else if (extension == ".webm") {
+        arguments = {"-c:v", "libvpx-vp9", "-crf", "15", "-b:v", "0", "-deadline", "good", "-cpu-used", "4",
+                     "-row-mt", "1", "-f", "webm"};
+    } else {
+        return {"-c:v", "ffv1", "-pix_fmt", "bgr0", "-f", "matroska"};
     }
-    if (extension == ".webm") {
-        return {"-c:v", "libvpx-vp9", "-crf", "30", "-b:v", "0", "-deadline", "good", "-cpu-used", "4",
-                "-row-mt", "1", "-pix_fmt", "yuv420p", "-f", "webm"};
-    }
-    return {"-c:v", "ffv1", "-pix_fmt", "bgr0", "-f", "matroska"};
+    arguments.insert(arguments.begin(), kDoubledBt709.begin(), kDoubledBt709.end());
+    return arguments;
 }
 
 bool writeAll(int fd, const uint8_t* bytes, size_t count) {

@@ -15,7 +15,9 @@ bool ffmpegOnPath();
 // RecordingFrame.h) go down a pipe at a constant frame rate, each read's picture
 // repeated for as many frames as its time covers. ffmpeg writes a hidden file in
 // the target's folder, renamed to the target when it has ended cleanly.
-// .mp4 is H.264 and .webm VP9, both 4:2:0; .mkv is lossless FFV1 in RGB.
+// .mp4 is H.264 and .webm VP9, both 4:2:0 at 1280 × 960 (each pixel doubled, so
+// that chroma subsampling loses no colour), BT.709; .mkv is lossless FFV1 in RGB
+// at 640 × 480.
 class VideoRecorder : public Recorder {
 public:
     static std::unique_ptr<VideoRecorder> open(const std::string& path, double rate, std::string& reason);
