@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "host/run/DemoScript.h"
+#include "host/recording/GifRecorder.h"
 #include "host/recording/GifTimeline.h"
+#include "host/recording/RecordingFrame.h"
 #include "host/run/ModePace.h"
 #include "host/HeadlessRun.h"
 #include "host/Options.h"
 #include "host/recording/RecordingSwitch.h"
 #include "host/recording/VideoRecorder.h"
 #include "platform/emulated/PcMachine.h"
+#include "platform/emulated/Vga.h"
 
 namespace fs = std::filesystem;
 
@@ -149,6 +152,71 @@ TEST(RecordedGif, ShowsTheSnapshotsAtTheirReadsAndLastsTheRun) {
         EXPECT_TRUE(shownAt(showings, cs) == scaledSnapshot(folder.path / (std::to_string(read) + ".png")))
             << "read " << read;
     }
+}
+
+// The colours of a paletted frame, pixel by pixel.
+Rgb coloursOf(const PalettedFrame& frame) {
+    Rgb out;
+    for (uint8_t number : frame.pixels) {
+        uint32_t colour = frame.colours[number];
+        out.insert(out.end(), {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                               static_cast<uint8_t>(colour)});
+    }
+    return out;
+}
+
+// Every frame the recorder is given, decoded again, shows exactly what it was given,
+// whichever way its pixels were sent: rows left alone, points drawn and erased,
+// colours changed under the same numbers, one colour under two numbers, modes.
+TEST(RecordedGif, EveryFrameDecodesToThePictureGiven) {
+    using Step = void (*)(Vga&, int);
+    const Step steps[] = {
+        [](Vga& v, int) { v.setMode(0x13); },
+        [](Vga& v, int i) {  // every third row redrawn, as the first routine does
+            for (uint32_t y = static_cast<uint32_t>(i) % 3; y < 200; y += 3)
+                for (uint32_t x = 0; x < 320; ++x) v.linear[y * 320 + x] = static_cast<uint8_t>((x * y + i) % 128);
+        },
+        [](Vga& v, int i) {  // the colours change, the numbers stay
+            uint8_t table[3 * 16];
+            for (int k = 0; k < 48; ++k) table[k] = static_cast<uint8_t>((k * 7 + i) & 63);
+            v.setColourRegisters(0, 16, table);
+        },
+        [](Vga& v, int) {  // a colour under two numbers: 200 takes 5's colour and 5's pixels
+            v.setColourRegisters(200, 1, &v.dac[3 * 5]);
+            for (uint8_t& pixel : v.linear) pixel = pixel == 5 ? 200 : pixel;
+        },
+        [](Vga& v, int) { v.setMode(0x12); },
+        [](Vga& v, int i) {  // points drawn and erased on the background
+            for (uint32_t k = 0; k < 300; ++k) {
+                uint32_t at = (k * 7919 + static_cast<uint32_t>(i) * 104729) % (80 * 480);
+                v.planes[at] ^= static_cast<uint8_t>(1u << (k % 8));
+                v.planes[Vga::kPlaneBytes + at] ^= static_cast<uint8_t>(1u << (k % 8));
+            }
+        },
+        [](Vga& v, int) { v.setMode(0x03); },
+        [](Vga& v, int i) { v.text[2 * (i % 2000)] = static_cast<uint8_t>('A' + i % 26); },
+    };
+    TempFolder folder;
+    std::string reason;
+    std::unique_ptr<GifRecorder> recorder = GifRecorder::open((folder.path / "steps.gif").string(), reason);
+    ASSERT_NE(recorder, nullptr) << reason;
+    Vga vga;
+    std::vector<Rgb> given;  // a frame for each change of the paletted picture
+    PalettedFrame last;
+    for (const Step& step : steps) {
+        for (int i = 0; i < 3; ++i) {
+            step(vga, i);
+            PalettedFrame now = palettedFrame(vga, 0);
+            if (now != last) given.push_back(coloursOf(now));
+            last = now;
+            recorder->addFrame(vga, 0, 0.04);
+        }
+    }
+    ASSERT_TRUE(recorder->finish(reason)) << reason;
+    int totalCs = 0;
+    std::vector<Showing> showings = decodeGif(folder.path / "steps.gif", totalCs);
+    ASSERT_EQ(showings.size(), given.size());
+    for (size_t i = 0; i < given.size(); ++i) EXPECT_TRUE(showings[i].picture == given[i]) << "frame " << i;
 }
 
 TEST(RecordedVideo, LosslessMkvHoldsOneFrameAReadMatchingTheSnapshots) {
