@@ -268,7 +268,7 @@ TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreshOnes) {
     for (int round = 0; round < 2; ++round) {
         EXPECT_TRUE(recording.toggle(machine, message)) << message;
         EXPECT_TRUE(recording.active());
-        for (int read = 0; read < 10; ++read) recording.onRead(machine);
+        for (int read = 0; read < 10; ++read) EXPECT_TRUE(recording.onRead(machine, message)) << message;
         EXPECT_TRUE(recording.toggle(machine, message)) << message;
         EXPECT_FALSE(recording.active());
     }
