@@ -5,6 +5,8 @@
 # Usage: faults.sh LITTLEINTRO [LITTLE386 LITTLE.COM]
 set -u
 bin=$(realpath "$1") harness=${2:+$(realpath "$2")} com=${3:+$(realpath "$3")}
+# shellcheck source=tests/processes.sh
+. "$(dirname "$(realpath "$0")")/processes.sh"
 work=$(mktemp -d)
 cleanup() {
   mountpoint -q "$work/small" 2>/dev/null && umount "$work/small"
@@ -14,47 +16,11 @@ trap cleanup EXIT
 cd "$work" || exit 1
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-have_ffmpeg() { command -v ffmpeg >/dev/null; }
-# A build without giflib refuses .gif before it runs.
-gif=yes
-"$bin" --headless --max-reads 1 --record probe.gif 2>&1 | grep -q "no GIF recorder" && gif=
-have() {  # have RECORDING: this build and this machine can make it
-  case $1 in *.gif) [ -n "$gif" ] ;; *) have_ffmpeg ;; esac
-}
 
 # The first routine, for ever: a run that only a fault ends.
 endless=(--clock 00:00 --keys 5=39,6=B9 --max-reads 100000000)
 # The whole intro, to its end.
 whole=(--clock 00:00 --keys 5=39,6=B9,20=01,25=81,125=01)
-
-until_true() {  # until_true SECONDS COMMAND...: polls the command every 20 ms
-  local tries=$(($1 * 50))
-  shift
-  while ! "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.02
-  done
-}
-running() { [ -e "/proc/$1" ] && [ "$(awk '{print $3}' /proc/"$1"/stat 2>/dev/null)" != Z ]; }
-not_running() { ! running "$1"; }
-reap() {  # reap PID CASE: its exit status in $status, once it has ended (60 s at most)
-  until_true 60 not_running "$1" || { fail "$2: still running after 60 s"; kill -KILL "$1"; }
-  wait "$1"
-  status=$?
-}
-temporaries() { find "$work" -name '.littleintro-*' 2>/dev/null; }
-writing() { [ -n "$(find "$work" -name '.littleintro-*' -size +0 2>/dev/null)" ]; }
-children() { echo $(cat /proc/"$1"/task/*/children 2>/dev/null); }
-has_child() { [ -n "$(children "$1")" ]; }
-group_of() { awk '{print $5}' /proc/"$1"/stat 2>/dev/null; }
-whole_gif() { python3 -c "import sys; d=open(sys.argv[1],'rb').read(); sys.exit(not (d[:6]==b'GIF89a' and d[-1:]==b';'))" "$1"; }
-whole_video() { ffmpeg -v error -i "$1" -f null - 2>/dev/null; }
-whole_recording() { case $1 in *.gif) whole_gif "$1" ;; *) whole_video "$1" ;; esac; }
-no_leftovers() {  # no_leftovers CASE
-  [ -z "$(temporaries)" ] || fail "$1: left $(temporaries)"
-  rm -f "$work"/.littleintro-*
-}
 
 # A stop signal to the run's process group, as the terminal sends Ctrl+C: the run
 # stops at its next read with 128 + the signal and completes its recording (ffmpeg,
