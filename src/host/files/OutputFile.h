@@ -30,7 +30,8 @@ public:
     // The temporary file's name, for a writer in another process (see handOver).
     const std::string& temporaryPath() const { return temporary_; }
     // Closes the stream: another process writes the temporary file from now on, and
-    // is killed if the program exits before the commit (TemporaryFiles.h).
+    // is killed if the program exits before the commit (TemporaryFiles.h); -1 once
+    // it has ended.
     void handOver(pid_t writer);
     // Closes and renames; false, with error() set, if anything failed.
     bool commit();

@@ -196,6 +196,7 @@ bool VideoRecorder::endFfmpeg() {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ffmpeg_ = -1;
+    file_.handOver(-1);  // ended: nothing left to kill
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
