@@ -5,6 +5,7 @@
 # desktop entry, the man page and the icons.
 set -u
 build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 version=$2
 built=$build/src/host/littleintro
 work=$(mktemp -d)
@@ -32,10 +33,21 @@ diff "$work/expected.txt" "$work/files.txt" >/dev/null || fail "installed files 
 installed=$root$prefix/bin/littleintro
 
 # The installed program needs nothing from the source or build tree: no run path
-# into it, and it runs from any folder with the build's results.
+# into them, and from another folder, with both trees hidden under empty mounts
+# where this machine allows a mount namespace, it gives the build's results.
 readelf -d "$installed" | grep -q 'R\(UN\)\?PATH' && fail "the installed program has a run path"
 [ "$("$installed" --version)" = "littleintro $version" ] || fail "--version says '$("$installed" --version)'"
-(cd "$work/elsewhere" && "$installed" "${script[@]}") || fail "the installed program failed"
+hide=(unshare -m)
+[ "$(id -u)" -eq 0 ] || hide=(unshare -rm)
+if "${hide[@]}" true 2>/dev/null; then
+  # shellcheck disable=SC2016
+  "${hide[@]}" sh -c 'for d in "$1" "$2"; do [ ! -d "$d" ] || mount -t tmpfs none "$d" || exit 1; done
+    [ ! -e "$1/CMakeCache.txt" ] && cd "$3" && shift 3 && exec "$@"' \
+    sh "$build" "$source" "$work/elsewhere" "$installed" "${script[@]}" || fail "the installed program failed"
+else
+  echo "install: no mount namespace here, so the source and build trees stay visible to the run"
+  (cd "$work/elsewhere" && "$installed" "${script[@]}") || fail "the installed program failed"
+fi
 for f in semi.bin real.bin; do
   cmp -s "$work/expected/$f" "$work/elsewhere/$f" || fail "the installed program's $f differs from the build's"
 done
