@@ -18,9 +18,9 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The first routine, for ever: a run that only a fault ends.
-endless=(--clock 00:00 --keys 5=39,6=B9 --max-reads 100000000)
+endless=(--clock 00:00 --keys "5=39,6=B9" --max-reads 100000000)
 # The whole intro, to its end.
-whole=(--clock 00:00 --keys 5=39,6=B9,20=01,25=81,125=01)
+whole=(--clock 00:00 --keys "5=39,6=B9,20=01,25=81,125=01")
 
 # A stop signal to the run's process group, as the terminal sends Ctrl+C: the run
 # stops at its next read with 128 + the signal and completes its recording (ffmpeg,
@@ -107,7 +107,7 @@ if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k tmpfs small 2>/dev/null; t
     status=$?
     [ "$status" -eq 1 ] || fail "$what on a full disk exited $status, not 1: $(cat err.txt)"
     [ "$(grep -c '^littleintro:' err.txt)" -eq 1 ] || fail "$what on a full disk said: $(cat err.txt)"
-    left=$(ls -A small | grep -v '^filler$')
+    left=$(find small -mindepth 1 ! -name filler)
     [ -z "$left" ] && no_leftovers "$what on a full disk" || fail "$what on a full disk left $left"
   done
   umount small

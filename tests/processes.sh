@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2154
 # Helpers for the scripts that send faults to real processes (sourced by
 # tests/faults.sh and tests/window/window_faults.sh). They expect $bin, the
 # program, $work, the test's folder, and a fail function.
@@ -27,7 +28,11 @@ reap() {  # reap PID CASE: its exit status in $status, once it has ended (60 s a
   wait "$1"
   status=$?
 }
-children() { echo $(cat /proc/"$1"/task/*/children 2>/dev/null); }
+children() {  # the child processes' ids, on one line
+  local ids
+  ids=$(cat /proc/"$1"/task/*/children 2>/dev/null)
+  echo ${ids:+$ids}
+}
 group_of() { awk '{print $5}' /proc/"$1"/stat 2>/dev/null; }
 
 # The temporary files of outputs being written, anywhere in $work.

@@ -26,13 +26,14 @@ start_x() {  # a fresh X server; sets DISPLAY
   Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>display 2>/dev/null &
   xvfb=$!
   until_true 10 test -s display || fail "Xvfb did not start"
-  export DISPLAY=":$(cat display)"
+  DISPLAY=":$(cat display)"
+  export DISPLAY
 }
 window() {  # window ARGUMENTS...: the intro in a 640x480 window, in a process group of its own
   setsid "$bin" --scale 1 --clock 00:00 "$@" 2>err.txt &
   pid=$!
 }
-endless=(--keys 5=39,6=B9)
+endless=(--keys "5=39,6=B9")
 
 # A stop signal to the window's process group, as the terminal sends Ctrl+C.
 # signal | status | recording
@@ -72,7 +73,7 @@ if have take.gif && command -v xdotool >/dev/null; then
   window "${endless[@]}" --capture-dir captures
   id=$(timeout 30 xdotool search --sync --name '^littleintro' | head -n 1)
   xdotool windowfocus --sync "$id"
-  for key in 1 2 3 4; do
+  for _ in on off on off; do
     xdotool key ctrl+F7
     sleep 0.2
   done
