@@ -25,14 +25,14 @@ struct GifRectangle {
 
 class GifRecorder : public Recorder {
 public:
-    static std::unique_ptr<GifRecorder> open(const std::string& path, std::string& reason);
+    static std::unique_ptr<GifRecorder> open(const std::string& path, Existing existing, std::string& reason);
     ~GifRecorder() override;
 
-    void addFrame(const Vga& vga, uint64_t frame, double seconds) override;
+    bool addFrame(const Vga& vga, uint64_t frame, double seconds) override;
     bool finish(std::string& reason) override;
 
 private:
-    explicit GifRecorder(const std::string& path) : file_(path) {}
+    GifRecorder(const std::string& path, Existing existing) : file_(path, existing) {}
     bool start(const PalettedFrame& first);
     bool write(const PalettedFrame& frame, uint16_t delay);
     void markKept(const PalettedFrame& frame);
