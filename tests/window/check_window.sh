@@ -1,8 +1,9 @@
 #!/bin/sh
 # The window under Xvfb, scaling on the CPU and through SDL's renderer, driven by a
 # script through all three phases: it must end by itself with status 0, its dumps
-# must equal the headless run's, and the pixels it presents must be the scaled picture (each source pixel's centre in the window has
-# the colour of the headless snapshot's pixel).
+# must equal the headless run's, and the pixels it presents must be the scaled
+# picture (each source pixel's centre in the window has the colour of the headless
+# snapshot's pixel).
 #
 #   tests/window/check_window.sh build/src/host/littleintro
 #
