@@ -39,7 +39,10 @@ const std::vector<std::string> kDoubledBt709 = {
 std::vector<std::string> encoderArguments(const std::string& extension) {
     std::vector<std::string> arguments;
     if (extension == ".mp4") {
-        arguments = {"-c:v", "libx264", "-preset", "veryfast", "-crf", "12", "-movflags", "+faststart", "-f", "mp4"};
+        // Without adaptive quantization, which would starve the dark background and its
+        // single points of bits.
+        arguments = {"-c:v", "libx264", "-preset", "veryfast", "-crf", "12", "-aq-mode", "0",
+                     "-movflags", "+faststart", "-f", "mp4"};
     } else if (extension == ".webm") {
         arguments = {"-c:v", "libvpx-vp9", "-crf", "15", "-b:v", "0", "-deadline", "good", "-cpu-used", "4",
                      "-row-mt", "1", "-f", "webm"};
