@@ -6,9 +6,13 @@
 #
 #   tests/window/check_window.sh build/src/host/littleintro
 #
-# Needs xvfb-run (package xvfb) and ImageMagick (compare, convert).
+# Then the faults of the display: no display at all, a --scale larger than the
+# desktop, and a close at a very slow pace.
+#
+# Needs xvfb-run (package xvfb), ImageMagick (compare, convert), xdotool and python3.
 set -eu
 program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -52,4 +56,67 @@ for r in $reads; do
     fi
 done
 [ "$failed" -eq 0 ] && echo "window: ends by itself, dumps and snapshots equal, pixels scaled right"
+
+# No display (none named, or one with no server): one line that suggests --headless,
+# and status 2, at once. A driver that shows nothing runs only when named.
+for display in none :59999; do
+    status=0
+    if [ "$display" = none ]; then
+        env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" 2>err.txt || status=$?
+    else
+        env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=$display timeout 10 "$program" 2>err.txt || status=$?
+    fi
+    if [ "$status" -ne 2 ] || [ "$(wc -l <err.txt)" -ne 1 ] || ! grep -q -- "--headless" err.txt; then
+        echo "FAIL: with display $display: status $status, said: $(cat err.txt)" >&2
+        failed=1
+    fi
+done
+for driver in offscreen dummy; do
+    status=0
+    env -u DISPLAY SDL_VIDEODRIVER=$driver timeout 10 "$program" --max-reads 5 2>err.txt || status=$?
+    if [ "$status" -ne 3 ]; then
+        echo "FAIL: SDL_VIDEODRIVER=$driver, asked for, did not run: status $status, $(cat err.txt)" >&2
+        failed=1
+    fi
+done
+
+# --scale 3 on a 1280x1024 desktop: a note, and the largest window that fits, 2x.
+status=0
+timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$program" --scale 3 --max-reads 5 --capture-presented 4:clamped.png 2>err.txt || status=$?
+if [ "$status" -ne 3 ] || ! grep -q "larger than the desktop's 1280×1024: opening 1280×960" err.txt ||
+    [ "$(identify -format '%wx%h' clamped.png 2>/dev/null)" != "1280x960" ]; then
+    echo "FAIL: --scale 3 on 1280x1024: status $status, $(cat err.txt)" >&2
+    failed=1
+fi
+
+# At --fps 0.01 a tick is 100 s; closing the window (as a window manager's close
+# button does) must end the run at once, with status 0.
+status=0
+# shellcheck disable=SC2016
+timeout 60 xvfb-run -a sh -c '
+    "$1" --fps 0.01 2>/dev/null &
+    pid=$!
+    for i in $(seq 100); do
+        id=$(xdotool search --name "^littleintro" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || exit 10
+    sleep 0.5
+    start=$(date +%s%N)
+    python3 "$2" "$id" || exit 11
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || exit 12
+    echo $(( ($(date +%s%N) - start) / 1000000 )) >closed-after-ms
+' sh "$program" "$here/close_window.py" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "FAIL: closing the window at --fps 0.01 failed (step $status)" >&2
+    failed=1
+elif [ "$(cat closed-after-ms)" -ge 1000 ]; then
+    echo "FAIL: at --fps 0.01 the run ended $(cat closed-after-ms) ms after the window was closed" >&2
+    failed=1
+fi
+[ "$failed" -eq 0 ] && echo "window: no display refused, --scale made to fit, closed at once at a slow pace"
 exit "$failed"

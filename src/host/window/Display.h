@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,10 @@
 // times more on a software renderer (the benchmark and the window test measure it).
 class Display {
 public:
-    // Opens the window; throws DisplayError.
+    // Opens the window; throws DisplayError, with status 2 when there is no display
+    // (unless SDL_VIDEODRIVER names one that shows nothing, for tests). A --scale
+    // larger than the usable desktop is brought down to the largest that fits, with
+    // a note on stderr.
     explicit Display(const WindowOptions& options);
     ~Display();
     Display(const Display&) = delete;
@@ -51,7 +55,11 @@ public:
 
     // Exposures and size changes call for a whole redraw.
     void onWindowEvent(const SDL_WindowEvent& event);
+    // Fullscreen on and off; the pointer is hidden over the picture in fullscreen.
     void toggleFullscreen();
+    bool pointerShown() const;
+    // Exposures and size changes since the last present call for one.
+    bool wantsRedraw() const { return wholeUpdate_; }
     // Shows a note in the title bar for a moment.
     void flashTitle(const std::string& note);
     // A lasting mark after the title (" [REC]" while recording), or none.
@@ -61,6 +69,7 @@ public:
 
 private:
     void restoreTitleWhenDue();
+    void showPointer(bool shown);
     std::string title() const;
     std::vector<RowSpan> drawInSurface(const RgbImage& picture, SDL_Surface* surface, bool whole);
     std::vector<RowSpan> drawAndCopy(const RgbImage& picture, SDL_Surface* surface, bool whole);
@@ -78,4 +87,5 @@ private:
 
 struct DisplayError {
     std::string message;
+    int status = 1;
 };

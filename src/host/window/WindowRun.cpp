@@ -1,5 +1,6 @@
 #include "host/window/WindowRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -46,7 +47,7 @@ public:
 
     void onRead(PcMachine& machine) {
         present(machine);
-        pacer_.waitForTick(machine.vga.mode);
+        pacer_.waitForTick(machine.vga.mode, [&](Clock::time_point until) { waitForEvents(machine, until); });
         pumpEvents(machine);
         player_.onRead(machine);
         double rate = pacer_.rate(machine.vga.mode);
@@ -93,16 +94,29 @@ private:
         lastPresent_ = now;
     }
 
+    // Between ticks: the events as they come, and the picture again where the window
+    // lost it (an exposure), however long the tick.
+    void waitForEvents(PcMachine& machine, Clock::time_point until) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<int64_t>(left, 0, 1000))) == 0) return;
+        handle(event, machine);
+        pumpEvents(machine);
+        if (display_.wantsRedraw()) present(machine);
+    }
+
     void pumpEvents(PcMachine& machine) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) throw RunStopped{0, ""};
-            if (event.type == SDL_WINDOWEVENT) display_.onWindowEvent(event.window);
-            if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) continue;
-            RoutedKey routed = keys_.route(event.key);
-            for (uint8_t i = 0; i < routed.bytes.size; ++i) machine.keyboardPort = routed.bytes.bytes[i];
-            act(routed.host, machine);
-        }
+        while (SDL_PollEvent(&event)) handle(event, machine);
+    }
+
+    void handle(const SDL_Event& event, PcMachine& machine) {
+        if (event.type == SDL_QUIT) throw RunStopped{0, ""};
+        if (event.type == SDL_WINDOWEVENT) display_.onWindowEvent(event.window);
+        if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
+        RoutedKey routed = keys_.route(event.key);
+        for (uint8_t i = 0; i < routed.bytes.size; ++i) machine.keyboardPort = routed.bytes.bytes[i];
+        act(routed.host, machine);
     }
 
     void act(HostKey key, const PcMachine& machine) {
@@ -178,6 +192,6 @@ int runWindow(const RunOptions& run, const WindowOptions& window, const std::opt
         return status;
     } catch (const DisplayError& error) {
         std::fprintf(stderr, "littleintro: %s\n", error.message.c_str());
-        return 1;
+        return error.status;
     }
 }
