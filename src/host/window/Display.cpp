@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/run/OptionValue.h"
+
 namespace {
 
 constexpr const char* kTitle = "littleintro";
@@ -33,8 +35,10 @@ bool waylandCannotConnect() {
 void startVideo() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && asked[0] != '\0') {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start SDL");
-        return;
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
+        throw DisplayError{printable("cannot open a window with SDL_VIDEODRIVER=" + std::string(asked) + " (" +
+                                     SDL_GetError() + "): use --headless to run with no display"),
+                           2};
     }
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* driver = SDL_GetVideoDriver(i);
