@@ -71,9 +71,11 @@ for display in none :59999; do
         failed=1
     fi
 done
+# (The offscreen driver loads the GL libraries, whose leaks are not ours.)
 for driver in offscreen dummy; do
     status=0
-    env -u DISPLAY SDL_VIDEODRIVER=$driver timeout 10 "$program" --max-reads 5 2>err.txt || status=$?
+    env -u DISPLAY SDL_VIDEODRIVER=$driver ASAN_OPTIONS=detect_leaks=0 timeout 10 "$program" --max-reads 5 \
+        2>err.txt || status=$?
     if [ "$status" -ne 3 ]; then
         echo "FAIL: SDL_VIDEODRIVER=$driver, asked for, did not run: status $status, $(cat err.txt)" >&2
         failed=1
