@@ -13,6 +13,7 @@
 #include "host/run/DemoScript.h"
 #include "host/run/OptionValue.h"
 #include "host/run/ScriptOptions.h"
+#include "Version.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ ParsedOptions refusal(const std::string& message) { return {std::nullopt, 2, "li
 ParsedOptions parseOptions(int argc, const char* const* argv) {
     CLI::App app{"littleintro: a very little VGA intro on an emulated PC.\n"
                  "With no option it runs in a window; --headless runs it with no display, for scripts."};
+    app.set_version_flag("--version", "littleintro " LITTLEINTRO_VERSION, "Print \"littleintro VERSION\" and exit.");
     app.footer(kWindowKeys);
     HostOptions options;
     OptionTexts texts;
@@ -154,6 +156,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
         finishOptions(app, texts, options);
+    } catch (const CLI::CallForVersion& version) {
+        return {std::nullopt, 0, version.what()};
     } catch (const CLI::CallForHelp&) {
         std::string help = app.help();
         if (!help.empty() && help.back() == '\n') help.pop_back();

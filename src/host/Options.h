@@ -16,9 +16,10 @@ struct HostOptions {
 };
 
 // The command line, parsed: the options, or the exit status when the run must not
-// start (0 after --help, 2 on bad input) with what to print: the help for stdout,
-// or the one-line refusal for stderr ("littleintro: --scale: expected ..."), its
-// control characters escaped. Parsing prints nothing and never exits.
+// start (0 after --help or --version, 2 on bad input) with what to print: the help
+// or the version for stdout, or the one-line refusal for stderr ("littleintro:
+// --scale: expected ..."), its control characters escaped. Parsing prints nothing
+// and never exits.
 struct ParsedOptions {
     std::optional<HostOptions> options;
     int exitStatus = 0;
