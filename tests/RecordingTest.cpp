@@ -287,7 +287,8 @@ TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreshOnes) {
 
 TEST(Demo, RunsTheWholeShowingHeadlessAtEveryPace) {
     for (std::vector<std::string> words : {std::vector<std::string>{"littleintro", "--headless", "--demo"},
-                                           {"littleintro", "--headless", "--demo", "--fps", "30"}}) {
+                                           {"littleintro", "--headless", "--demo", "--fps", "30"},
+                                           {"littleintro", "--headless", "--demo", "--fps", "0.01"}}) {
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         ParsedOptions parsed = parseOptions(static_cast<int>(argv.size()), argv.data());
