@@ -24,7 +24,7 @@ constexpr const char* kWindowKeys =
     "  Alt+Enter  fullscreen on and off\n"
     "  Ctrl+F5    save a screenshot, littleintro-NNNN.png, in --capture-dir\n"
     "  Ctrl+F7    start and stop recording\n"
-    "  Ctrl+F11   half the speed (down to 1/32)\n"
+    "  Ctrl+F11   halve the speed (down to 1/32)\n"
     "  Ctrl+F12   double the speed (up to 32 times)\n"
     "Closing the window ends the program at once, with status 0.";
 
