@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(parsed.message.rfind("littleintro: ", 0) == 0);
         require(printableLine(parsed.message));
     } else {
-        require(parsed.exitStatus == 0 && parsed.message.find("Usage:") != std::string::npos);  // --help
+        // --help, or --version: "littleintro VERSION".
+        require(parsed.exitStatus == 0);
+        require(parsed.message.find("Usage:") != std::string::npos || parsed.message.rfind("littleintro ", 0) == 0);
     }
     return 0;
 }
