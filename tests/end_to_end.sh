@@ -34,10 +34,27 @@ status=$?
 [ "$status" -eq 3 ] || fail "unfinished run exited $status, not 3"
 [ "$(wc -l <err.txt)" -eq 1 ] || fail "unfinished run did not say so in one line"
 
+# Outputs that are no regular file, and paths the system refuses: a name part over
+# 255 bytes, a path over PATH_MAX, a loop of symbolic links.
+mkfifo fifo fifo.gif fifo.png
+mknod null c 1 3 2>/dev/null || echo "skip: no device node (mknod needs root)"
+ln -s loop loop
+long=$(printf 'n%.0s' {1..300})
+deep=$(printf 'd/%.0s' {1..2100})x
+# (Rows as below, each with any one line.)
+bad_outputs=()
+for args in "--dump 19:fifo" "--snapshot 19:fifo" "--snapshot 19:fifo.png" "--record fifo.gif" \
+  "--dump 19:$long" "--snapshot 19:$long.png" "--record $long.gif" \
+  "--dump 19:$deep" "--snapshot 19:$deep.png" "--record $deep.gif" \
+  "--dump 19:loop" "--snapshot 19:loop/x.png" "--record loop/x.gif"; do
+  bad_outputs+=("headless|$args|")
+done
+[ -c null ] && bad_outputs+=("headless|--dump 19:null|" "headless|--snapshot 19:null|" "headless|--record null|")
+
 # Bad input: one line naming the problem, status 2, before anything runs. Each row is
 # where it runs (headless, or window: refused before any window opens), the arguments
 # (shell words, so '' is an empty value), and a part of the one line it must give.
-bad_inputs=(
+bad_inputs=("${bad_outputs[@]}"
   "headless|--no-such-option|not expected: --no-such-option"
   "headless|--keys 5|--keys: expected READ=CODE for each key event, got 5"
   "headless|--keys 5=39,5=B9|read 5 has two key events"
@@ -78,12 +95,16 @@ for row in "${bad_inputs[@]}"; do
   # With no display: a window that did open would not be seen, and says so.
   timeout 20 env -u DISPLAY "$bin" "${headless[@]}" "$@" --snapshot 1:early.png >out.txt 2>err.txt
   status=$?
-  [ "$status" -eq 2 ] || fail "'$args' exited $status, not 2"
-  [ "$(wc -l <err.txt)" -eq 1 ] || fail "'$args' did not give exactly one line: $(cat err.txt)"
-  grep -qF -- "$said" err.txt || fail "'$args' did not say '$said': $(cat err.txt)"
-  [ -e early.png ] && fail "'$args' ran before refusing"
+  shown=${args:0:60}
+  [ "$status" -eq 2 ] || fail "'$shown' exited $status, not 2"
+  [ "$(wc -l <err.txt)" -eq 1 ] || fail "'$shown' did not give exactly one line: $(cut -c1-200 err.txt)"
+  grep -qF -- "$said" err.txt || fail "'$shown' did not say '$said': $(cut -c1-200 err.txt)"
+  [ -e early.png ] && fail "'$shown' ran before refusing"
   rm -f early.png
 done
+[ -p fifo ] && [ -p fifo.gif ] && [ -p fifo.png ] || fail "a FIFO was replaced"
+[ -c null ] || [ ! -e null ] || fail "the device node was replaced"
+ls -a | grep -q '^\.littleintro-' && fail "a refused output left a temporary file"
 
 # Counts are decimal: 010 is ten reads, not eight.
 "$bin" --headless --max-reads 010 2>err.txt

@@ -55,7 +55,7 @@ void addWindowOptions(CLI::App& app, OptionTexts& texts, WindowOptions& window) 
         ->type_name("sharp|nearest|linear")
         ->group(group);
     app.add_option("--capture-dir", texts.captureDir,
-                   "Folder for the Ctrl+F5 screenshots (default: the current one).")
+                   "Folder for the Ctrl+F5 screenshots and Ctrl+F7 recordings (default: the current one).")
         ->type_name("DIR")
         ->group(group);
     // For tests and measurements, not shown in --help.

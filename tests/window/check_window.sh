@@ -93,32 +93,34 @@ if [ "$status" -ne 3 ] || ! grep -q "larger than the desktop's 1280×1024: openi
 fi
 
 # At --fps 0.01 a tick is 100 s; closing the window (as a window manager's close
-# button does) must end the run at once, with status 0.
-status=0
-# shellcheck disable=SC2016
-timeout 60 xvfb-run -a sh -c '
-    "$1" --fps 0.01 2>/dev/null &
-    pid=$!
-    for i in $(seq 100); do
-        id=$(xdotool search --name "^littleintro" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || exit 10
-    sleep 0.5
-    start=$(date +%s%N)
-    python3 "$2" "$id" || exit 11
+# button does) must end the run at once with status 0, and SIGTERM at once with 143.
+for how in close:0 SIGTERM:143; do
     status=0
-    wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || exit 12
-    echo $(( ($(date +%s%N) - start) / 1000000 )) >closed-after-ms
-' sh "$program" "$here/close_window.py" || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "FAIL: closing the window at --fps 0.01 failed (step $status)" >&2
-    failed=1
-elif [ "$(cat closed-after-ms)" -ge 1000 ]; then
-    echo "FAIL: at --fps 0.01 the run ended $(cat closed-after-ms) ms after the window was closed" >&2
-    failed=1
-fi
-[ "$failed" -eq 0 ] && echo "window: no display refused, --scale made to fit, closed at once at a slow pace"
+    # shellcheck disable=SC2016
+    timeout 60 xvfb-run -a sh -c '
+        "$1" --fps 0.01 2>/dev/null &
+        pid=$!
+        for i in $(seq 100); do
+            id=$(xdotool search --name "^littleintro" 2>/dev/null | head -n 1)
+            [ -n "$id" ] && break
+            sleep 0.1
+        done
+        [ -n "$id" ] || exit 10
+        sleep 0.5
+        start=$(date +%s%N)
+        if [ "$3" = close ]; then python3 "$2" "$id" || exit 11; else kill -TERM "$pid"; fi
+        status=0
+        wait "$pid" || status=$?
+        [ "$status" -eq "$4" ] || exit 12
+        echo $(( ($(date +%s%N) - start) / 1000000 )) >ended-after-ms
+    ' sh "$program" "$here/close_window.py" "${how%%:*}" "${how##*:}" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "FAIL: ending the window by ${how%%:*} at --fps 0.01 failed (step $status)" >&2
+        failed=1
+    elif [ "$(cat ended-after-ms)" -ge 1000 ]; then
+        echo "FAIL: at --fps 0.01 the run ended $(cat ended-after-ms) ms after the ${how%%:*}" >&2
+        failed=1
+    fi
+done
+[ "$failed" -eq 0 ] && echo "window: no display refused, --scale made to fit, closed or stopped at once at a slow pace"
 exit "$failed"

@@ -15,6 +15,7 @@
 #include "host/run/RunOptions.h"
 #include "host/run/ScriptOptions.h"
 #include "host/run/ScriptPlayer.h"
+#include "host/run/StopSignals.h"
 #include "tools/harness/FrameStats.h"
 #include "tools/harness/Machine386.h"
 
@@ -113,6 +114,7 @@ std::string describe(const Machine386::ProgramRequests& record, const PcMachine&
 }  // namespace
 
 int main(int argc, char** argv) {
+    catchStopSignals();
     HarnessOptions options;
     std::vector<uint8_t> program;
     if (int status = parse(argc, argv, options, program); status >= 0) return status;
