@@ -16,9 +16,11 @@ set(DOS_FLAGS -m16 -march=i386 -Os -DLITTLEINTRO_DOS -ffreestanding -fno-excepti
     -mgeneral-regs-only -mpreferred-stack-boundary=2 -flto)
 
 # The first routine's per-pixel orbit is the one hot loop: the DOS build takes it in
-# 386 assembly (OrbitMeasure386.cpp) instead of the portable one.
+# 386 assembly (OrbitMeasure386.cpp) instead of the portable one, and measures its
+# rows pixel by pixel, without the hosts' vector rows.
 set(DOS_SOURCES ${CORE_SOURCES})
-list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitMeasure.cpp)
+list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitMeasure.cpp
+     ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitRowVector.cpp)
 
 add_library(little_dos_objects OBJECT ${DOS_SOURCES}
   ${DOS_DIR}/Start.cpp
