@@ -28,6 +28,8 @@ add_library(little_dos_objects OBJECT ${DOS_SOURCES}
   ${DOS_DIR}/DosPlatform.cpp
   ${DOS_DIR}/OrbitMeasure386.cpp)
 target_include_directories(little_dos_objects PRIVATE ${CMAKE_SOURCE_DIR}/src ${GENERATED_DIR})
+# Far memory is a segment here (common/FarMemory.h names the body's header).
+target_compile_definitions(little_dos_objects PRIVATE "LITTLEINTRO_FAR_MEMORY_H=\"platform/dos/FarMemoryDos.h\"")
 target_compile_options(little_dos_objects PRIVATE ${DOS_FLAGS} -Wall -Wextra)
 add_dependencies(little_dos_objects palette_data)
 set(DOS_OBJECTS $<TARGET_OBJECTS:little_dos_objects>)
