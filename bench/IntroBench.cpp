@@ -9,7 +9,6 @@
 #include "platform/PcPlatform.h"
 #include "platform/emulated/PcMachine.h"
 #include "realplane/RealPlaneLoop.h"
-#include "semifractal/MeasureToColour.h"
 #include "semifractal/OrbitRowVector.h"
 #include "semifractal/SemiFractalFrame.h"
 #include "semifractal/WaveTable.h"
@@ -36,16 +35,8 @@ void semiFractalFrame(benchmark::State& state, RowPainter paint) {
 BENCHMARK_CAPTURE(semiFractalFrame, portable, paintRowPortable);
 BENCHMARK_CAPTURE(semiFractalFrame, vector, paintRowVector);
 #if defined(LITTLEINTRO_X86_ROW_FORMS)
-// The vector row's x86-64 forms one by one (the one above picks AVX2 where it can).
-void semiFractalFrameSse2(IndexedFrame frame, uint16_t pixel, const WaveTable&, OrbitRow row) {
-    uint32_t measures[OrbitRow::kPixels];
-    measureRowSse2(row, measures);
-    for (uint32_t m : measures) {
-        frame.setPixel(pixel, measureToColour(m));
-        pixel = static_cast<uint16_t>(pixel + 4);
-    }
-}
-BENCHMARK_CAPTURE(semiFractalFrame, sse2, semiFractalFrameSse2);
+// The SSE2 form, which the vector row runs where the processor has no AVX2.
+BENCHMARK_CAPTURE(semiFractalFrame, sse2, paintRowSse2);
 #endif
 
 // 3,000 points with the clear and the copy to the planar display.

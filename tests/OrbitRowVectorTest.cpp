@@ -5,9 +5,12 @@
 // waveAt takes and gives vectors by value; this file is built for one target only.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "semifractal/MeasureLanes.h"
+#include "semifractal/MeasureToColour.h"
 #include "semifractal/OrbitMeasure.h"
 #include "semifractal/OrbitRowVector.h"
 #include "semifractal/SemiFractalFrame.h"
@@ -43,6 +46,20 @@ std::vector<Form> forms() {
     return all;
 }
 
+struct Painter {
+    std::string name;
+    RowPainter paint;
+};
+
+std::vector<Painter> painters() {
+    std::vector<Painter> all{{"as picked", paintRowVector}};
+#if defined(LITTLEINTRO_X86_ROW_FORMS)
+    all.push_back({"SSE2", paintRowSse2});
+    if (processorHasAvx2()) all.push_back({"AVX2", paintRowAvx2});
+#endif
+    return all;
+}
+
 // Compares every form's measures of a row with orbitMeasure, pixel by pixel.
 void expectRowMatches(OrbitRow row, const std::vector<Form>& forms) {
     uint32_t expected[OrbitRow::kPixels];
@@ -70,6 +87,28 @@ TEST(WaveLanes, EqualTheTableForEveryValue) {
         Lanes wave = waveAt(v);
         for (int i = 0; i < kLaneCount; ++i) {
             ASSERT_EQ(wave[i], table.waveAt(v[i])) << "v = " << v[i];
+        }
+    }
+}
+
+// Every pair of sums the lanes can hold: U and L from 0 to 18·255.
+TEST(LaneMeasures, GiveTheMeasureAndItsColourForEverySumTheyHold) {
+    constexpr uint16_t kMost = 18 * 255;
+    for (uint32_t upper = 0; upper <= kMost; ++upper) {
+        for (uint32_t firstLow = 0; firstLow <= kMost; firstLow += kLaneCount) {
+            LaneMeasures m;
+            for (int i = 0; i < kLaneCount; ++i) {
+                m.upperBytes[i] = static_cast<uint16_t>(upper);
+                m.sum[i] = static_cast<uint16_t>(256 * upper + firstLow + i);
+            }
+            uint32_t measures[kLaneCount];
+            m.store(measures);
+            Lanes colours = m.colours();
+            for (int i = 0; i < kLaneCount; ++i) {
+                uint32_t measure = 256 * upper + firstLow + i;
+                ASSERT_EQ(measures[i], measure);
+                ASSERT_EQ(colours[i], measureToColour(measure)) << "S = " << measure << ", U = " << upper;
+            }
         }
     }
 }
@@ -104,14 +143,21 @@ TEST(OrbitRowVector, MeasuresEqualThePortableOnesForEveryRateB) {
 TEST(OrbitRowVector, WholePicturesEqualThePortableOnes) {
     const WaveTable& table = builtTable().table;
     std::vector<uint8_t> expected(64000), actual(64000);
+    std::vector<Painter> all = painters();
     for (uint16_t start : {35000, 0, 65535, 32767, 32768, 32700, 65512, 65535 - 22, 10, 33}) {
         InterlaceReader offset;
         for (int frame = 0; frame < 12; ++frame) {
             drawSemiFractalFrame(IndexedFrame(FarMemory(expected.data())), table, offset, start, paintRowPortable);
-            drawSemiFractalFrame(IndexedFrame(FarMemory(actual.data())), table, offset, start, paintRowVector);
             offset.next();
         }
-        ASSERT_EQ(actual, expected) << "P = " << start;
+        for (const Painter& painter : all) {
+            std::fill(actual.begin(), actual.end(), 0);
+            for (int frame = 0; frame < 12; ++frame) {
+                drawSemiFractalFrame(IndexedFrame(FarMemory(actual.data())), table, offset, start, painter.paint);
+                offset.next();
+            }
+            ASSERT_EQ(actual, expected) << painter.name << ", P = " << start;
+        }
     }
 }
 

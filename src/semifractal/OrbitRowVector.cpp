@@ -1,12 +1,17 @@
 // The first routine's rows in vector lanes: sixteen pixels of a row to a vector of
-// 16-bit lanes, several vectors in flight so that the 18 dependent steps of one
-// vector overlap with the others'. Written once with the compiler's vector
+// 16-bit lanes, the row's five vectors in flight together so that the 18 dependent
+// steps of one vector overlap with the others'. Written once with the compiler's vector
 // extensions; the compiler turns each operation into the target's instructions
 // (SSE2, AVX2, NEON, WebAssembly SIMD).
 #include "semifractal/OrbitRowVector.h"
 
-#include "semifractal/MeasureToColour.h"
+#include "semifractal/MeasureLanes.h"
 #include "semifractal/WaveLanes.h"
+
+// Targets with a vector unit; elsewhere the compiler would take the lanes one by one.
+#if defined(__SSE2__) || defined(__ARM_NEON) || defined(__wasm_simd128__)
+#define LITTLEINTRO_VECTOR_UNIT 1
+#endif
 
 // Orbits carry vectors by value; everything here is inlined into the entry points.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -15,30 +20,18 @@ namespace {
 
 constexpr int kRowVectors = OrbitRow::kPixels / kLaneCount;
 
-// One orbit per lane. The sum of up to 18 changes of up to 65535 needs more than 16
-// bits: the lanes keep it modulo 2^16 and, beside it, the sum of each change's upper
-// byte (at most 18·255), from which the whole sum follows at the end.
+// One orbit per lane.
 struct Orbits {
     Lanes v;
-    Lanes sum;
-    Lanes upperBytes;
+    LaneMeasures measures;
 };
 
 [[gnu::always_inline]] inline void logisticStep(Orbits& o, Lanes rate) {
     Lanes next = mulHigh(waveAt(o.v), rate);
-    Lanes change = higher(next, o.v) - lower(next, o.v);
-    o.sum += change;
-    o.upperBytes += change >> 8;
+    o.measures.add(higher(next, o.v) - lower(next, o.v));
     o.v = next;
 }
 
-// Σ = 256·U + L with L = (Σ − 256·U) mod 2^16, which lies below 18·256.
-[[gnu::always_inline]] inline void storeMeasures(const Orbits& o, uint32_t* measures) {
-    Lanes low = o.sum - (o.upperBytes << 8);
-    for (int i = 0; i < kLaneCount; ++i) measures[i] = (uint32_t{o.upperBytes[i]} << 8) + low[i];
-}
-
-// Vectors first … first + count − 1 of the row, stepped together.
 // One step of each vector in flight. The loop is unrolled so that the vectors stay
 // in registers and their steps interleave.
 template <int count>
@@ -47,20 +40,20 @@ template <int count>
     for (int k = 0; k < count; ++k) logisticStep(orbits[k], rates[k]);
 }
 
-// Vectors first … first + count − 1 of the row, stepped together.
-template <int count>
-[[gnu::always_inline]] inline void measureVectors(OrbitRow row, int first, uint32_t* measures) {
+// The row's five vectors, stepped together; `out` takes each vector's measures.
+template <class Out>
+[[gnu::always_inline]] inline void measureRowInLanes(OrbitRow row, Out out) {
     Lanes laneRates;
     for (int i = 0; i < kLaneCount; ++i) laneRates[i] = static_cast<uint16_t>(OrbitRow::kRateBStep * i);
-    Lanes rateA[count];
-    Lanes rateB[count];
-    Orbits orbits[count];
+    Lanes rateA[kRowVectors];
+    Lanes rateB[kRowVectors];
+    Orbits orbits[kRowVectors];
 #pragma GCC unroll 8
-    for (int k = 0; k < count; ++k) {
-        uint16_t vectorStart = static_cast<uint16_t>(OrbitRow::kRateBStep * kLaneCount * (first + k));
+    for (int k = 0; k < kRowVectors; ++k) {
+        uint16_t vectorStart = static_cast<uint16_t>(OrbitRow::kRateBStep * kLaneCount * k);
         rateA[k] = splat(row.rateA);
         rateB[k] = splat(static_cast<uint16_t>(row.firstRateB + vectorStart)) + laneRates;
-        orbits[k] = Orbits{splat(row.start), Lanes{}, Lanes{}};
+        orbits[k] = Orbits{splat(row.start), LaneMeasures{}};
     }
     for (int pass = 0; pass < 3; ++pass) {
         stepTogether(orbits, rateA);
@@ -71,58 +64,66 @@ template <int count>
         stepTogether(orbits, rateB);
     }
 #pragma GCC unroll 8
-    for (int k = 0; k < count; ++k) storeMeasures(orbits[k], measures + kLaneCount * (first + k));
+    for (int k = 0; k < kRowVectors; ++k) out(k, orbits[k].measures);
 }
 
-[[gnu::always_inline]] inline void measureRowInLanes(OrbitRow row, uint32_t* measures) {
-    static_assert(kRowVectors == 5);
-    measureVectors<3>(row, 0, measures);
-    measureVectors<2>(row, 3, measures);
+[[gnu::always_inline]] inline void measureRowHere(OrbitRow row, uint32_t* measures) {
+    measureRowInLanes(row, [measures](int vector, const LaneMeasures& m) { m.store(measures + kLaneCount * vector); });
 }
+
+#if defined(LITTLEINTRO_VECTOR_UNIT)
+// The colours in lanes, then one byte a pixel to the frame.
+[[gnu::always_inline]] inline void paintRowHere(IndexedFrame frame, uint16_t pixel, OrbitRow row) {
+    Lanes colours[kRowVectors];
+    measureRowInLanes(row, [&colours](int vector, const LaneMeasures& m) { colours[vector] = m.colours(); });
+    for (const Lanes& vector : colours) {
+        for (int i = 0; i < kLaneCount; ++i) {
+            frame.setPixel(pixel, static_cast<uint8_t>(vector[i]));
+            pixel = static_cast<uint16_t>(pixel + 4);
+        }
+    }
+}
+#endif
 
 }  // namespace
 
 #if defined(LITTLEINTRO_X86_ROW_FORMS)
 
-void measureRowSse2(OrbitRow row, uint32_t* measures) { measureRowInLanes(row, measures); }
+#define LITTLEINTRO_AVX2 __attribute__((target("avx2")))
 
-__attribute__((target("avx2"))) void measureRowAvx2(OrbitRow row, uint32_t* measures) {
-    measureRowInLanes(row, measures);
+void measureRowSse2(OrbitRow row, uint32_t* measures) { measureRowHere(row, measures); }
+LITTLEINTRO_AVX2 void measureRowAvx2(OrbitRow row, uint32_t* measures) { measureRowHere(row, measures); }
+
+void paintRowSse2(IndexedFrame frame, uint16_t pixel, const WaveTable&, OrbitRow row) {
+    paintRowHere(frame, pixel, row);
+}
+LITTLEINTRO_AVX2 void paintRowAvx2(IndexedFrame frame, uint16_t pixel, const WaveTable&, OrbitRow row) {
+    paintRowHere(frame, pixel, row);
 }
 
 bool processorHasAvx2() { return __builtin_cpu_supports("avx2"); }
 
 void measureRowVector(OrbitRow row, uint32_t* measures) {
-    if (processorHasAvx2()) {
-        measureRowAvx2(row, measures);
-    } else {
-        measureRowSse2(row, measures);
-    }
+    (processorHasAvx2() ? measureRowAvx2 : measureRowSse2)(row, measures);
+}
+
+void paintRowVector(IndexedFrame frame, uint16_t pixel, const WaveTable& table, OrbitRow row) {
+    (processorHasAvx2() ? paintRowAvx2 : paintRowSse2)(frame, pixel, table, row);
 }
 
 #else
 
-void measureRowVector(OrbitRow row, uint32_t* measures) { measureRowInLanes(row, measures); }
+void measureRowVector(OrbitRow row, uint32_t* measures) { measureRowHere(row, measures); }
 
-#endif
-
-#if defined(__SSE2__) || defined(__ARM_NEON) || defined(__wasm_simd128__)
-
+#if defined(LITTLEINTRO_VECTOR_UNIT)
 void paintRowVector(IndexedFrame frame, uint16_t pixel, const WaveTable&, OrbitRow row) {
-    uint32_t measures[OrbitRow::kPixels];
-    measureRowVector(row, measures);
-    for (uint32_t measure : measures) {
-        frame.setPixel(pixel, measureToColour(measure));
-        pixel = static_cast<uint16_t>(pixel + 4);
-    }
+    paintRowHere(frame, pixel, row);
 }
-
 #else
-
-// No vector unit to speak of: the lanes above would be taken one by one, slower
-// than the portable row.
+// No vector unit: the lanes taken one by one would be slower than the portable row.
 void paintRowVector(IndexedFrame frame, uint16_t pixel, const WaveTable& table, OrbitRow row) {
     paintRowPortable(frame, pixel, table, row);
 }
+#endif
 
 #endif
