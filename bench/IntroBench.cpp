@@ -4,8 +4,9 @@
 
 #include <vector>
 
-#include "host/IntroRun.h"
-#include "host/ScriptPlayer.h"
+#include "host/run/IntroRun.h"
+#include "host/run/RunOptions.h"
+#include "host/run/ScriptPlayer.h"
 #include "platform/PcPlatform.h"
 #include "platform/emulated/PcMachine.h"
 #include "realplane/RealPlaneLoop.h"
@@ -62,7 +63,7 @@ void wholeScriptedRun(benchmark::State& state) {
     for (auto _ : state) {
         PcMachine machine;
         machine.clock.fixed = script.clock;
-        ScriptPlayer player(script, 100000);
+        ScriptPlayer player(script, kDefaultMaxReads, nullptr);
         machine.beforeKeyboardRead = [&player](PcMachine& m) { player.onRead(m); };
         benchmark::DoNotOptimize(runIntro(machine));
     }

@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "host/IntroRun.h"
-#include "host/ScriptPlayer.h"
+#include "host/run/IntroRun.h"
+#include "host/run/RunStopped.h"
 #include "platform/emulated/PcMachine.h"
 
 // The intro on an emulated PC with a key script, the display mode seen at each

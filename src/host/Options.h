@@ -3,20 +3,21 @@
 #include <optional>
 #include <string>
 
-#include "host/Script.h"
-#include "host/WindowOptions.h"
+#include "host/run/Script.h"
+#include "host/run/RunOptions.h"
+#include "host/window/WindowOptions.h"
 
 struct HostOptions {
     bool headless = false;
-    Script script;
-    uint64_t maxReads = 100000;  // in the window, no limit unless --max-reads is given
+    RunOptions run;
     WindowOptions window;
     std::optional<std::string> recordPath;  // --record: the whole run into one file
     bool demo = false;                      // --demo: the built-in showing's keys
 };
 
 // Parses the command line. Returns the options, or the exit status when the run
-// must not start: 0 after --help, 2 after a one-line message on bad input.
+// must not start: 0 after --help or --version, 2 after a one-line message on bad
+// input.
 struct ParsedOptions {
     std::optional<HostOptions> options;
     int exitStatus = 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/ScriptPlayer.h"
+#include "host/run/ScriptPlayer.h"
 #include "platform/emulated/PcMachine.h"
 
 struct x86emu_s;
@@ -30,7 +30,7 @@ public:
     };
 
     // Counts of what the program asked of DOS and the display.
-    struct Record {
+    struct ProgramRequests {
         bool resizeAsked = false;
         bool allocationAsked = false;
         bool freedTheBlock = false;
@@ -45,7 +45,7 @@ public:
 
     Exit run();
     uint64_t instructions() const;
-    const Record& record() const { return record_; }
+    const ProgramRequests& requests() const { return requests_; }
 
 private:
     static unsigned memio(x86emu_s* emu, uint32_t address, uint32_t* value, unsigned type);
@@ -65,6 +65,6 @@ private:
     uint8_t cmosIndex_ = 0;
     uint8_t sequencerIndex_ = 0;
     uint16_t blockSegment_ = 0;
-    Record record_;
+    ProgramRequests requests_;
     Exit exit_;
 };
