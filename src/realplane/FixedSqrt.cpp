@@ -31,6 +31,30 @@ uint32_t newtonStep(uint32_t n, uint32_t x, uint32_t shift) {
     return (x + ((twiceQ + 1) >> 1) + 1) >> 1;
 }
 
+#if defined(__SIZEOF_INT128__)
+// ⌈2^64 / G[k]⌉ for each estimate.
+struct Reciprocals {
+    uint64_t of[32];
+};
+constexpr Reciprocals kReciprocals = [] {
+    Reciprocals r{};
+    for (int k = 0; k < 32; ++k) r.of[k] = ~uint64_t{0} / kSqrtGuessTable[k] + 1;
+    return r;
+}();
+
+// The first step, whose x is the estimate G[k]: the divide becomes a multiply by
+// its reciprocal. The dividend D is below 2^57, so D·⌈2^64/G⌉ / 2^64 exceeds D/G by
+// less than 2^−7 and the product's upper half is the quotient or one more; one more
+// multiply tells which.
+uint32_t firstNewtonStep(uint32_t n, uint32_t k, uint32_t shift) {
+    uint32_t x = kSqrtGuessTable[k];
+    uint64_t dividend = static_cast<uint64_t>((n >> shift) << shift) << 25;
+    uint64_t twiceQ = static_cast<uint64_t>((static_cast<unsigned __int128>(dividend) * kReciprocals.of[k]) >> 64);
+    if (twiceQ * x > dividend) --twiceQ;
+    return (x + ((static_cast<uint32_t>(twiceQ) + 1) >> 1) + 1) >> 1;
+}
+#endif
+
 // The shift found for the last estimate still brings n >> shift below x, and is
 // still the smallest that does. The estimates close in on the root, so this nearly
 // always holds, and the divide need not wait for x's highest bit.
@@ -49,7 +73,11 @@ uint32_t fixedSqrt(uint32_t n) {
     uint32_t shift = 31;
     for (int step = 0; step < 3; ++step) {
         if (__builtin_expect(!shiftStillFits(n, x, shift), 0)) shift = divideShift(n, highestOfN, x);
+#if defined(__SIZEOF_INT128__)
+        x = step == 0 ? firstNewtonStep(n, highestOfN, shift) : newtonStep(n, x, shift);
+#else
         x = newtonStep(n, x, shift);
+#endif
     }
     return x;
 }
