@@ -1,0 +1,83 @@
+#include "host/web/WebRun.h"
+
+#include <memory>
+#include <vector>
+
+#include "host/FramePacing.h"
+#include "host/IntroRun.h"
+#include "host/ScriptPlayer.h"
+#include "host/keyboard/PcKeyboard.h"
+#include "host/web/PageImports.h"
+#include "host/web/WebOptions.h"
+#include "platform/emulated/PcMachine.h"
+#include "platform/emulated/VgaRenderer.h"
+
+namespace {
+
+constexpr int kStopped = 3;  // the status of a run halted at its stop read, as --max-reads
+
+// Everything the page adds to the emulated PC, run at each read of its keyboard port.
+// The page is single-threaded: keys come in only while the intro sleeps here, and
+// go straight to the port.
+class PageSession {
+public:
+    explicit PageSession(const WebOptions& options) : options_(options) {}
+
+    void onRead(PcMachine& machine) {
+        if (!page_tick_due(rate(machine.vga.mode))) {
+            show(machine);
+            page_sleep();
+        }
+        auto key = options_.script.keys.find(machine.keyboardReads);
+        if (key != options_.script.keys.end()) machine.keyboardPort = key->second;
+        if (machine.keyboardReads == options_.stopRead) {
+            show(machine);
+            throw RunStopped{kStopped, ""};
+        }
+    }
+
+    // The picture as the monitor shows it now, in the page's RGBA.
+    void show(const PcMachine& machine) {
+        renderDisplay(machine.vga, machine.keyboardReads, picture_);
+        size_t pixels = size_t{picture_.width} * picture_.height;
+        rgba_.resize(4 * pixels);
+        for (size_t i = 0; i < pixels; ++i) {
+            rgba_[4 * i] = picture_.pixels[3 * i];
+            rgba_[4 * i + 1] = picture_.pixels[3 * i + 1];
+            rgba_[4 * i + 2] = picture_.pixels[3 * i + 2];
+            rgba_[4 * i + 3] = 0xFF;
+        }
+        page_show(rgba_.data(), picture_.width, picture_.height, static_cast<double>(machine.keyboardReads));
+    }
+
+private:
+    // Ticks a second in this mode, 0 for as fast as it can.
+    double rate(uint8_t mode) const { return options_.fps == 0.0 ? 0.0 : refreshRate(mode, options_.fps); }
+
+    const WebOptions& options_;
+    RgbImage picture_;  // kept from frame to frame, so that their memory is reused
+    std::vector<uint8_t> rgba_;
+};
+
+PcMachine* running = nullptr;  // the machine of the run going on, for the page's keys
+
+}  // namespace
+
+int runInPage(const WebOptions& options) {
+    auto machine = std::make_unique<PcMachine>();
+    machine->clock.fixed = options.script.clock;
+    PageSession session(options);
+    machine->beforeKeyboardRead = [&session](PcMachine& m) { session.onRead(m); };
+    running = machine.get();
+    int status = runIntro(*machine);
+    running = nullptr;
+    if (status != kStopped) session.show(*machine);
+    return status;
+}
+
+int pressKeyInPage(uint16_t usage, bool down) {
+    KeyBytes bytes = down ? keyPressBytes(usage) : keyReleaseBytes(usage);
+    if (running == nullptr || bytes.size == 0) return -1;
+    for (uint8_t i = 0; i < bytes.size; ++i) running->keyboardPort = bytes.bytes[i];
+    return running->keyboardPort;
+}

@@ -1,0 +1,309 @@
+// The page around the intro: the pace, the picture, the keys and the buttons. The
+// intro itself (littleintro.js and .wasm) calls in through Module.page at each read
+// of its keyboard port (PageImports.js).
+'use strict';
+(() => {
+
+const screenCanvas = document.getElementById('screen');  // the source picture, for tests and exact copies
+const view = document.getElementById('view');      // what the viewer sees, scaled
+const statusLine = document.getElementById('status');
+const againButton = document.getElementById('again');
+const recordButton = document.getElementById('record');
+
+// KeyboardEvent.code → USB HID usage id (the intro's keyboard table takes usages).
+const hidUsages = (() => {
+  const usages = {};
+  const run = (first, names) => names.forEach((name, i) => { if (name) usages[name] = first + i; });
+  run(0x04, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'.split('').map((c) => 'Key' + c));
+  run(0x1E, '1234567890'.split('').map((d) => 'Digit' + d));
+  run(0x28, ['Enter', 'Escape', 'Backspace', 'Tab', 'Space', 'Minus', 'Equal', 'BracketLeft',
+    'BracketRight', 'Backslash', '', 'Semicolon', 'Quote', 'Backquote', 'Comma', 'Period', 'Slash',
+    'CapsLock', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12',
+    'PrintScreen', 'ScrollLock', 'Pause', 'Insert', 'Home', 'PageUp', 'Delete', 'End', 'PageDown',
+    'ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'NumLock', 'NumpadDivide', 'NumpadMultiply',
+    'NumpadSubtract', 'NumpadAdd', 'NumpadEnter', 'Numpad1', 'Numpad2', 'Numpad3', 'Numpad4',
+    'Numpad5', 'Numpad6', 'Numpad7', 'Numpad8', 'Numpad9', 'Numpad0', 'NumpadDecimal',
+    'IntlBackslash', 'ContextMenu']);
+  run(0xE0, ['ControlLeft', 'ShiftLeft', 'AltLeft', 'MetaLeft', 'ControlRight', 'ShiftRight',
+    'AltRight', 'MetaRight']);
+  usages.OSLeft = usages.MetaLeft;  // older names of the GUI keys
+  usages.OSRight = usages.MetaRight;
+  return usages;
+})();
+
+// The pace: each read of the keyboard port is one tick of the display's refresh in
+// the current mode. The browser draws at its own rate (requestAnimationFrame), so at
+// each frame the ticks due since the schedule began are run without sleeping, and
+// the intro sleeps from the last of them to the next frame. A schedule a quarter of a
+// second behind (a hidden tab) starts afresh, so that no burst follows a stall.
+const pace = {
+  rate: -1,       // ticks a second, 0 for as fast as it can
+  start: 0,       // when tick 0 was due, in ms
+  next: 0,        // the tick the next read stands for
+  due: 0,         // the last tick due at the latest frame
+  batchEnd: 0,    // as fast as it can: run until then, in ms
+
+  restart(now) {
+    this.start = now;
+    this.next = 0;
+    this.due = 0;
+  },
+
+  tickDue(rate) {
+    if (rate !== this.rate) {
+      this.rate = rate;
+      this.restart(performance.now());
+    }
+    if (rate === 0) return performance.now() < this.batchEnd;
+    if (this.next > this.due) return false;
+    this.next++;
+    return true;
+  },
+
+  // At a frame: true if the intro may go on (the read it sleeps in is due).
+  frame(now) {
+    if (this.rate === 0) {
+      this.batchEnd = now + 12;
+      return true;
+    }
+    this.due = Math.floor((now - this.start) * this.rate / 1000);
+    if (this.due - this.next > this.rate / 4) this.restart(now);
+    if (this.next > this.due) return false;
+    this.next++;
+    return true;
+  },
+};
+
+// The picture: #screen holds it at its source size; #view shows it in the largest
+// 4:3 area, sharp: each pixel repeated to the largest whole multiple that fits, and
+// only that smoothed to the area, as the window's sharp filter does.
+const picture = {
+  screenContext: screenCanvas.getContext('2d'),
+  whole: document.createElement('canvas'),  // the source at the whole multiple
+  viewContext: view.getContext('2d'),
+  onShow: null,  // the recorder, while it records
+
+  show(rgba, width, height) {
+    if (screenCanvas.width !== width || screenCanvas.height !== height) {
+      screenCanvas.width = width;
+      screenCanvas.height = height;
+    }
+    this.screenContext.putImageData(new ImageData(rgba, width, height), 0, 0);
+    this.draw();
+    if (this.onShow) this.onShow();
+  },
+
+  draw() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.round(view.clientWidth * ratio);
+    const height = Math.round(view.clientHeight * ratio);
+    if (view.width !== width || view.height !== height) {
+      view.width = width;
+      view.height = height;
+    }
+    const areaWidth = Math.min(width, Math.floor(height * 4 / 3));
+    const areaHeight = Math.min(height, Math.floor(areaWidth * 3 / 4));
+    if (areaWidth < 1 || areaHeight < 1) return;
+    const multipleX = Math.max(1, Math.floor(areaWidth / screenCanvas.width));
+    const multipleY = Math.max(1, Math.floor(areaHeight / screenCanvas.height));
+    this.whole.width = screenCanvas.width * multipleX;
+    this.whole.height = screenCanvas.height * multipleY;
+    const whole = this.whole.getContext('2d');
+    whole.imageSmoothingEnabled = false;
+    whole.drawImage(screenCanvas, 0, 0, this.whole.width, this.whole.height);
+    const context = this.viewContext;
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, width, height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'low';  // bilinear
+    context.drawImage(this.whole, (width - areaWidth) >> 1, (height - areaHeight) >> 1, areaWidth, areaHeight);
+  },
+};
+
+// The screenshot, as the window's Ctrl+F5 saves it: square pixels at 4:3 by repeating
+// source pixels, 320×200 as 1600×1200, 720×400 as 1440×1080, 640×480 as it is.
+function monitorPicture() {
+  const sizes = { '320x200': [1600, 1200], '720x400': [1440, 1080] };
+  const [width, height] = sizes[screenCanvas.width + 'x' + screenCanvas.height] || [screenCanvas.width, screenCanvas.height];
+  const source = picture.screenContext.getImageData(0, 0, screenCanvas.width, screenCanvas.height).data;
+  const out = new ImageData(width, height);
+  for (let y = 0; y < height; ++y) {
+    const sourceRow = Math.floor(y * screenCanvas.height / height) * screenCanvas.width;
+    for (let x = 0; x < width; ++x) {
+      const from = 4 * (sourceRow + Math.floor(x * screenCanvas.width / width));
+      out.data.set(source.subarray(from, from + 4), 4 * (y * width + x));
+    }
+  }
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  canvas.getContext('2d').putImageData(out, 0, 0);
+  return canvas;
+}
+
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+let screenshots = 0;
+function saveScreenshot() {
+  const name = 'littleintro-' + String(++screenshots).padStart(4, '0') + '.png';
+  monitorPicture().toBlob((blob) => download(blob, name), 'image/png');
+}
+
+// A recording of the picture to WebM, by the browser's own MediaRecorder, at 640×480
+// for every mode (pixels repeated), one video frame a picture shown.
+const recording = {
+  recorder: null,
+
+  toggle() {
+    if (this.recorder) {
+      this.recorder.stop();
+      return;
+    }
+    const canvas = document.createElement('canvas');
+    canvas.width = 640;
+    canvas.height = 480;
+    const context = canvas.getContext('2d');
+    const stream = canvas.captureStream(0);
+    const track = stream.getVideoTracks()[0];
+    const chunks = [];
+    this.recorder = new MediaRecorder(stream, { mimeType: 'video/webm' });
+    this.recorder.ondataavailable = (event) => chunks.push(event.data);
+    this.recorder.onstop = () => {
+      picture.onShow = null;
+      this.recorder = null;
+      recordButton.classList.remove('on');
+      recordButton.textContent = 'Record';
+      download(new Blob(chunks, { type: 'video/webm' }), 'littleintro.webm');
+    };
+    picture.onShow = () => {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(screenCanvas, 0, 0, 640, 480);
+      if (track.requestFrame) track.requestFrame();
+    };
+    picture.onShow();
+    this.recorder.start();
+    recordButton.classList.add('on');
+    recordButton.textContent = 'Stop recording';
+  },
+};
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else document.getElementById('stage').requestFullscreen();
+}
+
+// The keys: each mapped key goes to the port as the PC keyboard sends it (the
+// browser's key repeat stands for the typematic), and the page's scrolling keys do
+// not scroll. Keys with Ctrl or Meta held are the browser's; Alt+Enter is the page's.
+// #screen's data-keys keeps what they did as a --keys script, to replay the run.
+const keys = {
+  log: new Map(),   // read → the byte the port held from that read on
+  hostKeys: new Set(),
+  reads: 0,
+
+  down(event) {
+    if (event.ctrlKey || event.metaKey) return;
+    if (this.hostKeys.has(event.code)) {
+      event.preventDefault();
+      return;
+    }
+    if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
+      event.preventDefault();
+      this.hostKeys.add(event.code);
+      toggleFullscreen();
+      return;
+    }
+    this.send(event, true);
+  },
+
+  up(event) {
+    if (this.hostKeys.delete(event.code)) {
+      event.preventDefault();
+      return;
+    }
+    this.send(event, false);
+  },
+
+  send(event, down) {
+    const usage = hidUsages[event.code];
+    if (usage === undefined) return;
+    event.preventDefault();
+    const byte = Module._web_key(usage, down ? 1 : 0);
+    if (byte < 0) return;
+    this.log.set(this.reads, byte);
+    screenCanvas.dataset.keys = Array.from(this.log, ([read, code]) => read + '=' + code.toString(16).toUpperCase()).join(',');
+  },
+};
+
+function setState(state, message, failed) {
+  screenCanvas.dataset.state = state;
+  statusLine.textContent = message;
+  statusLine.classList.toggle('failed', !!failed);
+  againButton.hidden = state !== 'ended' && state !== 'stopped';
+}
+
+// The address's query, ?keys=5=39,6=B9&clock=12:34&fps=0&stop=R, handed to the
+// intro's own parser; false (and one line on the page) if a value is bad.
+function takeQuery() {
+  for (const [name, value] of new URLSearchParams(location.search)) {
+    const error = Module.ccall('web_option', 'string', ['string', 'string'], [name, value]);
+    if (error) {
+      setState('failed', 'littleintro: ' + error, true);
+      return false;
+    }
+  }
+  return true;
+}
+
+async function run() {
+  keys.log.clear();
+  screenCanvas.dataset.keys = '';
+  pace.rate = -1;
+  setState('running', 'Running.');
+  try {
+    const status = await Module.ccall('web_run', 'number', [], [], { async: true });
+    if (status === 0) setState('ended', 'The intro has ended.');
+    else setState('stopped', 'Stopped at read ' + screenCanvas.dataset.reads + ', as the address asks.');
+  } catch (error) {
+    setState('failed', 'littleintro: ' + error, true);
+  }
+}
+
+let Module = null;  // the intro's module, once its wasm is compiled
+const pageImports = {
+  tickDue: (rate) => pace.tickDue(rate),
+  sleep(wakeUp) {
+    const frame = () => {
+      if (pace.frame(performance.now())) wakeUp();
+      else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  },
+  show(rgba, width, height, reads) {
+    picture.show(rgba, width, height);
+    keys.reads = reads;
+    screenCanvas.dataset.reads = reads;
+  },
+};
+
+addEventListener('keydown', (event) => keys.down(event));
+addEventListener('keyup', (event) => keys.up(event));
+addEventListener('resize', () => picture.draw());
+document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+document.getElementById('screenshot').addEventListener('click', saveScreenshot);
+recordButton.addEventListener('click', () => recording.toggle());
+againButton.addEventListener('click', run);
+// A button keeps no focus, or SPACE would press it again instead of reaching the intro.
+for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => button.blur());
+
+createLittleintro({ page: pageImports }).then((module) => {
+  Module = module;
+  if (takeQuery()) run();
+});
+})();
