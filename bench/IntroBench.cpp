@@ -3,8 +3,9 @@
 
 #include <vector>
 
-#include "host/IntroRun.h"
-#include "host/ScriptPlayer.h"
+#include "host/run/IntroRun.h"
+#include "host/run/RunOptions.h"
+#include "host/run/ScriptPlayer.h"
 #include "platform/PcPlatform.h"
 #include "platform/emulated/PcMachine.h"
 #include "realplane/OrbitBitmap.h"
@@ -69,8 +70,9 @@ void wholeScriptedRun(benchmark::State& state) {
     for (auto _ : state) {
         PcMachine machine;
         machine.clock.fixed = script.clock;
-        ScriptPlayer player(script, 100000);
-        machine.beforeKeyboardRead = [&player](PcMachine& m) { player.onRead(m); };
+        ScriptPlayer player(script, kDefaultMaxReads, nullptr);
+        auto onRead = [&player](PcMachine& m) { player.onRead(m); };
+        machine.onKeyboardRead(onRead);
         benchmark::DoNotOptimize(runIntro(machine));
     }
 }

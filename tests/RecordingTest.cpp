@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "host/DemoScript.h"
-#include "host/FramePacing.h"
+#include "host/run/DemoScript.h"
+#include "host/recording/GifTimeline.h"
+#include "host/run/ModePace.h"
 #include "host/HeadlessRun.h"
 #include "host/Options.h"
-#include "host/RecordingSwitch.h"
-#include "host/VideoRecorder.h"
+#include "host/recording/RecordingSwitch.h"
+#include "host/recording/VideoRecorder.h"
 #include "platform/emulated/PcMachine.h"
 
 namespace fs = std::filesystem;
@@ -118,12 +119,12 @@ const Rgb& shownAt(const std::vector<Showing>& showings, int cs) {
 HostOptions scriptedRun(const TempFolder& folder, const std::string& recording) {
     HostOptions options;
     options.headless = true;
-    options.script.keys = parseKeys(kKeys);
-    options.script.clock = parseClock("00:00");
+    options.run.script.keys = parseKeys(kKeys);
+    options.run.script.clock = parseClock("00:00");
     for (uint64_t read : kSnapshotReads) {
-        options.script.snapshots.push_back({read, (folder.path / (std::to_string(read) + ".png")).string()});
+        options.run.script.snapshots.push_back({read, (folder.path / (std::to_string(read) + ".png")).string()});
     }
-    options.window.fps = kRate;
+    options.run.fps = kRate;
     options.recordPath = (folder.path / recording).string();
     return options;
 }
@@ -248,8 +249,8 @@ TEST(RecordingInput, RunThatDoesNotEndLeavesNoFile) {
         if (std::string(name) == "run.mkv" && !ffmpegOnPath()) continue;
         TempFolder folder;
         HostOptions options = scriptedRun(folder, name);
-        options.script.snapshots.clear();
-        options.maxReads = 30;
+        options.run.script.snapshots.clear();
+        options.run.maxReads = 30;
         EXPECT_EQ(runQuietly(options), 3) << name;
         EXPECT_TRUE(folder.names().empty()) << name << " left " << folder.names().front();
     }
@@ -293,7 +294,7 @@ TEST(Demo, RunsTheWholeShowingHeadlessAtEveryPace) {
         ParsedOptions parsed = parseOptions(static_cast<int>(argv.size()), argv.data());
         ASSERT_TRUE(parsed.options);
         HostOptions options = *parsed.options;
-        options.maxReads = options.script.keys.rbegin()->first;  // it must end at its last key
+        options.run.maxReads = options.run.script.keys.rbegin()->first;  // it must end at its last key
         EXPECT_EQ(runQuietly(options), 0) << words.size();
     }
 }

@@ -4,12 +4,16 @@
 
 #include <vector>
 
-#include "host/KeyMapping.h"
-#include "host/KeyRouter.h"
+#include "host/window/KeyMapping.h"
+#include "host/window/KeyRouter.h"
 
 namespace {
 
-std::vector<uint8_t> bytesOf(const ScanBytes& bytes) { return {bytes.bytes.begin(), bytes.bytes.begin() + bytes.size}; }
+std::vector<uint8_t> bytesOf(const ScanBytes& bytes) {
+    std::vector<uint8_t> out(bytes.bytes.begin(), bytes.bytes.end());
+    out.resize(bytes.size);
+    return out;
+}
 
 struct KeyCase {
     SDL_Scancode key;

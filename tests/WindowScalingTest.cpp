@@ -1,9 +1,9 @@
 // Where each mode lands in the window, and how the scaler fills it.
 #include <gtest/gtest.h>
 
-#include "host/DisplayGeometry.h"
-#include "host/FrameScaler.h"
-#include "host/Screenshot.h"
+#include "host/window/DisplayGeometry.h"
+#include "host/window/FrameScaler.h"
+#include "host/window/Screenshot.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Remakes the README's pictures in docs/media, all drawn by the program itself:
 # a still of each phase (title.png, semi-fractal.png, real-plane.png) and a short
-# animated GIF of a run through all three (intro.gif, kept well under 5 MB).
+# animated GIF of a run through all three (intro.gif, kept under 2.5 MB).
 #
 #   tools/make-readme-media.sh [path/to/littleintro]
 #

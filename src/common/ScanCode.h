@@ -7,5 +7,6 @@ using ScanCode = uint8_t;
 
 constexpr ScanCode kEscMake = 0x01;
 constexpr ScanCode kSpaceMake = 0x39;
-constexpr ScanCode kSpaceBreak = 0xB9;
 constexpr ScanCode kBreakBit = 0x80;
+// The prefix of the keys that the 101-key keyboard added (the arrows, right Ctrl, ...).
+constexpr ScanCode kExtended = 0xE0;

@@ -2,27 +2,30 @@
 
 #include <cstdio>
 
-#include "host/IntroRun.h"
+#include "host/files/CaptureFiles.h"
+#include "host/run/IntroRun.h"
 #include "host/Options.h"
-#include "host/RecordingSwitch.h"
-#include "host/ScriptPlayer.h"
+#include "host/recording/RecordingSwitch.h"
+#include "host/run/ScriptPlayer.h"
 #include "platform/emulated/PcMachine.h"
 
 int runHeadless(const HostOptions& options) {
     PcMachine machine;
-    machine.clock.fixed = options.script.clock;
-    ScriptPlayer player(options.script, options.maxReads);
-    RecordingSwitch recording(options.recordPath, options.window.fps);
+    machine.clock.fixed = options.run.script.clock;
+    CaptureFiles files;
+    ScriptPlayer player(options.run.script, options.run.maxReads, &files);
+    RecordingSwitch recording(options.recordPath, options.run.fps);
     std::string message;
     if (recording.wanted() && !recording.start(machine, message)) {
         std::fprintf(stderr, "littleintro: %s\n", message.c_str());
         return 2;
     }
     recording.reportEvery(5.0);
-    machine.beforeKeyboardRead = [&player, &recording](PcMachine& m) {
+    auto onRead = [&player, &recording](PcMachine& m) {
         player.onRead(m);
         recording.onRead(m);
     };
+    machine.onKeyboardRead(onRead);
     int status = runIntro(machine);
     if (status != 0 || !recording.active()) return status;  // an unfinished recording leaves no file
     bool recorded = recording.stop(message);

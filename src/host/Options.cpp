@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/DemoScript.h"
-#include "host/Recorder.h"
-#include "host/ScriptOptions.h"
+#include "host/run/DemoScript.h"
+#include "host/recording/Recorder.h"
+#include "host/files/CaptureFiles.h"
+#include "host/run/ScriptOptions.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ void addWindowOptions(CLI::App& app, std::vector<std::string>& presentedCaptures
         ->transform(CLI::CheckedTransformer(filters, CLI::ignore_case))
         ->option_text("nearest|sharp|linear")
         ->group(group);
-    app.add_option("--fps", window.fps,
-                   "Ticks (keyboard reads) a second; 0 runs as fast as it can "
-                   "(default: the mode's refresh, 70.086 Hz or 59.94 Hz; Ctrl+F11 and Ctrl+F12 halve and double it).")
-        ->check(CLI::NonNegativeNumber)
-        ->group(group);
     app.add_option("--capture-dir", window.captureDir, "Folder for the Ctrl+F5 screenshots (default: the current one).")
         ->check(CLI::ExistingDirectory)
         ->group(group);
@@ -46,7 +42,7 @@ void finishWindowOptions(const CLI::App& app, const std::vector<std::string>& pr
                          HostOptions& options) {
     for (const std::string& text : presentedCaptures) options.window.presentedCaptures.push_back(parseCapture(text));
     checkDistinctReads(options.window.presentedCaptures, "--capture-presented");
-    if (!options.headless && app.count("--max-reads") == 0) options.maxReads = UINT64_MAX;
+    if (!options.headless && app.count("--max-reads") == 0) options.run.maxReads = UINT64_MAX;
 }
 
 void addRecordingOptions(CLI::App& app, HostOptions& options) {
@@ -64,8 +60,8 @@ void addRecordingOptions(CLI::App& app, HostOptions& options) {
 
 // Checks the recording target and turns --demo into its key script; throws ScriptError.
 void finishRecordingOptions(HostOptions& options) {
-    if (options.demo && !options.script.keys.empty()) throw ScriptError{"--demo presses its own keys: drop --keys"};
-    if (options.demo) options.script.keys = demoKeys(options.window.fps);
+    if (options.demo && !options.run.script.keys.empty()) throw ScriptError{"--demo presses its own keys: drop --keys"};
+    if (options.demo) options.run.script.keys = demoKeys(options.run.fps);
     std::string reason;
     if (options.recordPath && !checkRecordingPath(*options.recordPath, reason)) throw ScriptError{reason};
 }
@@ -78,13 +74,19 @@ ParsedOptions parseOptions(int argc, char** argv) {
     HostOptions options;
     ScriptOptionTexts raw;
     app.add_flag("--headless", options.headless, "Run with no display and no waiting; keys come only from --keys or --demo.");
-    addScriptOptions(app, raw, options.maxReads);
+    addScriptOptions(app, raw, options.run.maxReads);
+    app.add_option("--fps", options.run.fps,
+                   "Ticks (keyboard reads) a second; 0 runs as fast as it can "
+                   "(default: the mode's refresh, 70.086 Hz or 59.94 Hz; Ctrl+F11 and Ctrl+F12 halve and double it).")
+        ->check(CLI::NonNegativeNumber);
     std::vector<std::string> presentedCaptures;
     addWindowOptions(app, presentedCaptures, options.window);
     addRecordingOptions(app, options);
     try {
         app.parse(argc, argv);
-        options.script = buildScript(raw);
+        options.run.script = buildScript(raw);
+        std::string reason;
+        if (!canWriteCaptures(options.run.script, reason)) throw ScriptError{reason};
         finishWindowOptions(app, presentedCaptures, options);
         finishRecordingOptions(options);
     } catch (const CLI::CallForHelp&) {

@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "host/Script.h"
-#include "host/WindowOptions.h"
+#include "host/run/Script.h"
+#include "host/run/RunOptions.h"
+#include "host/window/WindowOptions.h"
 
 struct HostOptions {
     bool headless = false;
-    Script script;
-    uint64_t maxReads = 100000;  // in the window, no limit unless --max-reads is given
+    RunOptions run;
     WindowOptions window;
     std::optional<std::string> recordPath;  // --record: the whole run into one file
     bool demo = false;                      // --demo: the built-in showing's keys

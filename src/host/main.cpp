@@ -1,10 +1,20 @@
+#include <cstdio>
+
 #include "host/HeadlessRun.h"
 #include "host/Options.h"
-#include "host/WindowRun.h"
+#if defined(LITTLEINTRO_WINDOW)
+#include "host/window/WindowRun.h"
+#endif
 
 int main(int argc, char** argv) {
     ParsedOptions parsed = parseOptions(argc, argv);
     if (!parsed.options) return parsed.exitStatus;
-    if (parsed.options->headless) return runHeadless(*parsed.options);
-    return runWindow(*parsed.options);
+    const HostOptions& options = *parsed.options;
+    if (options.headless) return runHeadless(options);
+#if defined(LITTLEINTRO_WINDOW)
+    return runWindow(options.run, options.window, options.recordPath);
+#else
+    std::fprintf(stderr, "littleintro: this build has no window (SDL2 was missing): use --headless\n");
+    return 2;
+#endif
 }

@@ -115,10 +115,10 @@ uint8_t Machine386::readByte(uint32_t address) {
 
 void Machine386::writeByte(uint32_t address, uint8_t value) {
     if (address >= kGraphicsStart && address < kGraphicsEnd) {
-        ++record_.displayWrites;
+        ++requests_.displayWrites;
         pc_.vga.writeA000(static_cast<uint16_t>(address - kGraphicsStart), value);
     } else if (address >= kTextStart && address < kTextEnd) {
-        ++record_.displayWrites;
+        ++requests_.displayWrites;
         pc_.vga.text[address - kTextStart] = value;
     } else if (address >= kOwnBlockTop * 16u) {
         stop("a write outside conventional memory, at " + hex(address));
@@ -178,7 +178,7 @@ void Machine386::dosService() {
     };
     switch (cpu.R_AH) {
     case 0x4A:
-        record_.resizeAsked = true;
+        requests_.resizeAsked = true;
         if (cpu.R_ES != kPspSegment || !pc_.memory.resizeOwnBlock(cpu.R_BX)) {
             setCarry(true);
             cpu.R_AX = 8;      // insufficient memory
@@ -188,7 +188,7 @@ void Machine386::dosService() {
         }
         break;
     case 0x48:
-        record_.allocationAsked = true;
+        requests_.allocationAsked = true;
         if (pc_.memory.allocate(cpu.R_BX) == nullptr) {
             setCarry(true);
             cpu.R_AX = 8;
@@ -202,7 +202,7 @@ void Machine386::dosService() {
         break;
     case 0x49:
         if (cpu.R_ES == blockSegment_ && blockSegment_ != 0) {
-            record_.freedTheBlock = true;
+            requests_.freedTheBlock = true;
             pc_.memory.free();
             setCarry(false);
         } else {
@@ -223,7 +223,7 @@ void Machine386::videoService() {
     auto& cpu = emu_->x86;
     if (cpu.R_AH == 0x00) {
         uint8_t mode = cpu.R_AL & 0x7F;
-        record_.modesSet.push_back(mode);
+        requests_.modesSet.push_back(mode);
         pc_.vga.setMode(mode);
     } else if (cpu.R_AX == 0x1012) {
         uint32_t table = (uint32_t{cpu.R_ES} << 4) + cpu.R_DX;

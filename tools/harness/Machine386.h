@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/ScriptPlayer.h"
+#include "host/run/ScriptPlayer.h"
 #include "platform/emulated/PcMachine.h"
 
 struct x86emu_s;
@@ -15,7 +15,7 @@ struct x86emu_s;
 // The CPU's view of the hardware:
 //   A0000–AFFFF  Vga::writeA000 / readA000 (the mode-13h frame or the planes)
 //   B8000–BFFFF  Vga::text
-//   port 60h     the keyboard port, read through PcMachine::beforeKeyboardRead,
+//   port 60h     the keyboard port, read through PcMachine::onKeyboardRead,
 //                exactly as EmulatedPlatform reads it
 //   ports 70h/71h  CmosClock;  3C4h/3C5h  the sequencer's map mask
 // Any other port, interrupt or fault stops the run as a fault.
@@ -30,7 +30,7 @@ public:
     };
 
     // Counts of what the program asked of DOS and the display.
-    struct Record {
+    struct ProgramRequests {
         bool resizeAsked = false;
         bool allocationAsked = false;
         bool freedTheBlock = false;
@@ -45,7 +45,7 @@ public:
 
     Exit run();
     uint64_t instructions() const;
-    const Record& record() const { return record_; }
+    const ProgramRequests& requests() const { return requests_; }
 
 private:
     static unsigned memio(x86emu_s* emu, uint32_t address, uint32_t* value, unsigned type);
@@ -65,6 +65,6 @@ private:
     uint8_t cmosIndex_ = 0;
     uint8_t sequencerIndex_ = 0;
     uint16_t blockSegment_ = 0;
-    Record record_;
+    ProgramRequests requests_;
     Exit exit_;
 };

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/OutputFile.h"
-#include "host/ScriptOptions.h"
-#include "host/ScriptPlayer.h"
+#include "host/files/CaptureFiles.h"
+#include "host/files/OutputFile.h"
+#include "host/run/RunOptions.h"
+#include "host/run/ScriptOptions.h"
+#include "host/run/ScriptPlayer.h"
 #include "tools/harness/FrameStats.h"
 #include "tools/harness/Machine386.h"
 
@@ -17,7 +19,7 @@ namespace {
 struct HarnessOptions {
     std::string program;
     Script script;
-    uint64_t maxReads = 100000;
+    uint64_t maxReads = kDefaultMaxReads;
     bool refuseResize = false;
     bool refuseAllocation = false;
     std::string exitDump;
@@ -37,6 +39,8 @@ int parse(int argc, char** argv, HarnessOptions& options) {
     try {
         app.parse(argc, argv);
         options.script = buildScript(script);
+        std::string reason;
+        if (!canWriteCaptures(options.script, reason)) throw ScriptError{reason};
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
     } catch (const ScriptError& error) {
@@ -46,7 +50,7 @@ int parse(int argc, char** argv, HarnessOptions& options) {
     return -1;
 }
 
-std::string describe(const Machine386::Record& record, const PcMachine& pc) {
+std::string describe(const Machine386::ProgramRequests& record, const PcMachine& pc) {
     std::string modes;
     for (uint8_t mode : record.modesSet) modes += (modes.empty() ? "" : ",") + std::to_string(mode >> 4) + std::to_string(mode & 15);
     char line[300];
@@ -78,16 +82,18 @@ int main(int argc, char** argv) {
     pc.memory.refuseResize = options.refuseResize;
     pc.memory.refuseAllocation = options.refuseAllocation;
     Machine386 cpu(pc, program);
-    ScriptPlayer player(options.script, options.maxReads);
+    CaptureFiles files;
+    ScriptPlayer player(options.script, options.maxReads, &files);
     FrameStats stats;
-    pc.beforeKeyboardRead = [&](PcMachine& machine) {
+    auto onRead = [&](PcMachine& machine) {
         stats.onRead(machine.vga.mode, cpu.instructions());
         player.onRead(machine);
     };
+    pc.onKeyboardRead(onRead);
     Machine386::Exit exit = cpu.run();
 
     if (!options.quiet) {
-        std::fprintf(stderr, "%s%s%llu instructions in all\n", describe(cpu.record(), pc).c_str(),
+        std::fprintf(stderr, "%s%s%llu instructions in all\n", describe(cpu.requests(), pc).c_str(),
                      stats.report().c_str(), static_cast<unsigned long long>(cpu.instructions()));
     }
     if (!exit.fault.empty()) {

@@ -25,12 +25,12 @@ void setOnce(std::optional<T>& option, const std::string& name, T value) {
 
 void WebOptions::set(const std::string& name, const std::string& value) {
     if (name == "keys") {
-        if (!script.keys.empty()) throw ScriptError{"keys is given twice"};
-        script.keys = parseKeys(value);
+        if (!run.script.keys.empty()) throw ScriptError{"keys is given twice"};
+        run.script.keys = parseKeys(value);
     } else if (name == "clock") {
-        setOnce(script.clock, name, parseClock(value));
+        setOnce(run.script.clock, name, parseClock(value));
     } else if (name == "fps") {
-        setOnce(fps, name, parseRate(value));
+        setOnce(run.fps, name, parseRate(value));
     } else if (name == "stop") {
         setOnce(stopRead, name, parseReadNumber(value));
     } else {

@@ -3,9 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "host/FramePacing.h"
-#include "host/IntroRun.h"
-#include "host/ScriptPlayer.h"
+#include "host/run/IntroRun.h"
+#include "host/run/ModePace.h"
+#include "host/run/RunStopped.h"
+#include "host/run/ScriptPlayer.h"
 #include "host/keyboard/PcKeyboard.h"
 #include "host/web/PageImports.h"
 #include "host/web/WebOptions.h"
@@ -21,15 +22,15 @@ constexpr int kStopped = 3;  // the status of a run halted at its stop read, as 
 // go straight to the port.
 class PageSession {
 public:
-    explicit PageSession(const WebOptions& options) : options_(options) {}
+    explicit PageSession(const WebOptions& options)
+        : options_(options), player_(options.run.script, options.run.maxReads, nullptr) {}
 
     void onRead(PcMachine& machine) {
         if (!page_tick_due(rate(machine.vga.mode))) {
             show(machine);
             page_sleep();
         }
-        auto key = options_.script.keys.find(machine.keyboardReads);
-        if (key != options_.script.keys.end()) machine.keyboardPort = key->second;
+        player_.onRead(machine);
         if (machine.keyboardReads == options_.stopRead) {
             show(machine);
             throw RunStopped{kStopped, ""};
@@ -52,9 +53,12 @@ public:
 
 private:
     // Ticks a second in this mode, 0 for as fast as it can.
-    double rate(uint8_t mode) const { return options_.fps == 0.0 ? 0.0 : refreshRate(mode, options_.fps); }
+    double rate(uint8_t mode) const {
+        return asFastAsItCan(options_.run.fps) ? 0 : refreshRate(mode, options_.run.fps);
+    }
 
     const WebOptions& options_;
+    ScriptPlayer player_;
     RgbImage picture_;  // kept from frame to frame, so that their memory is reused
     std::vector<uint8_t> rgba_;
 };
@@ -65,9 +69,10 @@ PcMachine* running = nullptr;  // the machine of the run going on, for the page'
 
 int runInPage(const WebOptions& options) {
     auto machine = std::make_unique<PcMachine>();
-    machine->clock.fixed = options.script.clock;
+    machine->clock.fixed = options.run.script.clock;
     PageSession session(options);
-    machine->beforeKeyboardRead = [&session](PcMachine& m) { session.onRead(m); };
+    auto onRead = [&session](PcMachine& m) { session.onRead(m); };
+    machine->onKeyboardRead(onRead);
     running = machine.get();
     int status = runIntro(*machine);
     running = nullptr;

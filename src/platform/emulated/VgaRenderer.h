@@ -1,15 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <vector>
+
+#include "platform/emulated/RgbImage.h"
 
 struct Vga;
-
-// A picture in 8-bit RGB, three bytes a pixel, row by row.
-struct RgbImage {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint8_t> pixels;
-};
 
 // What a VGA monitor shows for the current mode: 720×400 text in 9×16 cells,
 // 320×200 or 640×480, each pixel through the DAC with its 6-bit values widened

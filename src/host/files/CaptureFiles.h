@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "host/run/CaptureSink.h"
+
+// A script's snapshots as PNG files and its dumps as raw files, each written whole
+// or not at all; a file that cannot be written stops the run with status 1.
+class CaptureFiles : public CaptureSink {
+public:
+    void snapshot(const Capture& capture, const RgbImage& picture) override;
+    void dump(const Capture& capture, const std::vector<uint8_t>& memory) override;
+};
+
+// Checks before the run that every snapshot and dump of the script can be written;
+// false with a one-line reason.
+bool canWriteCaptures(const Script& script, std::string& reason);

@@ -1,0 +1,47 @@
+#include "host/recording/Recorder.h"
+
+#include <filesystem>
+
+#include "host/files/OutputFile.h"
+#include "host/recording/VideoRecorder.h"
+#if defined(LITTLEINTRO_GIF)
+#include "host/recording/GifRecorder.h"
+#endif
+
+namespace {
+
+std::string extensionOf(const std::string& path) { return std::filesystem::path(path).extension().string(); }
+
+}  // namespace
+
+bool checkRecordingPath(const std::string& path, std::string& reason) {
+    std::string extension = extensionOf(path);
+    bool video = isVideoExtension(extension);
+    if (extension != ".gif" && !video) {
+        reason = "cannot record to " + path + ": the name must end in .gif, .mp4, .webm or .mkv";
+        return false;
+    }
+#if !defined(LITTLEINTRO_GIF)
+    if (!video) {
+        reason = "cannot record to " + path + ": this build has no GIF recorder (giflib was missing)";
+        return false;
+    }
+#endif
+    if (video && !ffmpegOnPath()) {
+        reason = "cannot record to " + path + ": the ffmpeg program is not on PATH";
+        return false;
+    }
+    if (!canWrite(path, reason)) {
+        reason = "cannot record to " + reason;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, std::string& reason) {
+    if (!checkRecordingPath(path, reason)) return nullptr;
+#if defined(LITTLEINTRO_GIF)
+    if (extensionOf(path) == ".gif") return GifRecorder::open(path, reason);
+#endif
+    return VideoRecorder::open(path, videoRate, reason);
+}

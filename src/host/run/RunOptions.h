@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "host/run/Script.h"
+
+// A headless run stops with status 3 after this many keyboard reads unless told.
+constexpr uint64_t kDefaultMaxReads = 100000;
+
+// What every front end of the intro takes for a run, whatever shows it.
+struct RunOptions {
+    Script script;
+    uint64_t maxReads = kDefaultMaxReads;  // a window runs without limit unless one is given
+    // --fps: ticks (keyboard reads) a second, 0 for as fast as it can; by default
+    // the mode's refresh (ModePace.h).
+    std::optional<double> fps;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "host/run/RunStopped.h"
+#include "host/run/Script.h"
+
+class CaptureSink;
+struct PcMachine;
+
+// Plays a script against the emulated PC: at each read of the keyboard port it
+// sets the port as scripted, then hands the snapshots and dumps asked for at that
+// read to the sink. A run that reaches `maxReads` reads without ending stops with
+// status 3.
+class ScriptPlayer {
+public:
+    ScriptPlayer(Script script, uint64_t maxReads, CaptureSink* captures)
+        : script_(std::move(script)), maxReads_(maxReads), captures_(captures) {}
+
+    // At every read of the keyboard port; throws RunStopped.
+    void onRead(PcMachine& machine) const;
+
+private:
+    void capture(const PcMachine& machine) const;
+
+    Script script_;
+    uint64_t maxReads_;
+    CaptureSink* captures_;  // may be null when the script has no captures
+};

@@ -1,0 +1,35 @@
+#include "host/window/Pacer.h"
+
+#include <cmath>
+#include <thread>
+
+#include "host/run/ModePace.h"
+
+double Pacer::rate(uint8_t mode) const {
+    if (asFastAsItCan(fixedRate_)) return 0;
+    return std::ldexp(refreshRate(mode, fixedRate_), speedStep_);
+}
+
+void Pacer::waitForTick(uint8_t mode) {
+    double ticksPerSecond = rate(mode);
+    Clock::time_point now = Clock::now();
+    if (ticksPerSecond <= 0 || !started_) {
+        started_ = true;
+        lastTick_ = now;
+        stats_.record(now, 0);
+        return;
+    }
+    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / ticksPerSecond));
+    Clock::time_point deadline = lastTick_ + period;
+    if (now < deadline) {
+        std::this_thread::sleep_until(deadline);
+        lastTick_ = deadline;
+    } else {
+        lastTick_ = now - deadline < period ? deadline : now;
+    }
+    stats_.record(Clock::now(), 1 / ticksPerSecond);
+}
+
+void Pacer::slower() { speedStep_ = std::max(-kMaxStep, speedStep_ - 1); }
+
+void Pacer::faster() { speedStep_ = std::min(kMaxStep, speedStep_ + 1); }

@@ -1,0 +1,42 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "host/window/PaceStats.h"
+
+// Keeps the intro at the pace of a real PC. The intro never waits, so the window
+// waits for it at each read of the keyboard port: one read, one tick. By default a
+// tick is one refresh of the current mode, as the VGA draws it (70.086 Hz in 03h and
+// 13h, 59.94 Hz in 12h); a fixed rate may be asked for instead, 0 for no limit. The
+// speed keys halve or double the rate at run time.
+//
+// Between ticks the thread sleeps to an absolute deadline (on Linux clock_nanosleep,
+// precise to tens of microseconds), never spinning. A late tick keeps the schedule;
+// one that is a whole period or more behind starts it afresh, so that a stall is not
+// followed by a burst.
+class Pacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit Pacer(std::optional<double> fixedRate) : fixedRate_(fixedRate) {}
+
+    // Ticks a second in this mode; 0 means as fast as it can.
+    double rate(uint8_t mode) const;
+    void waitForTick(uint8_t mode);
+
+    // Halve or double the rate, between 1/32 and 32 times the chosen one.
+    void slower();
+    void faster();
+
+    const PaceStats& stats() const { return stats_; }
+
+private:
+    static constexpr int kMaxStep = 5;
+
+    std::optional<double> fixedRate_;
+    int speedStep_ = 0;
+    bool started_ = false;
+    Clock::time_point lastTick_;
+    PaceStats stats_;
+};

@@ -1,0 +1,184 @@
+#include "host/window/WindowRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+#include "host/files/CaptureFiles.h"
+#include "host/files/PngFile.h"
+#include "host/recording/RecordingSwitch.h"
+#include "host/run/IntroRun.h"
+#include "host/run/RunOptions.h"
+#include "host/run/ScriptPlayer.h"
+#include "host/window/Display.h"
+#include "host/window/KeyRouter.h"
+#include "host/window/Pacer.h"
+#include "host/window/Screenshot.h"
+#include "host/window/WindowOptions.h"
+#include "platform/emulated/PcMachine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Everything the window adds to the emulated PC, run at each read of its keyboard
+// port: show the picture the intro has drawn so far, wait for the tick, take the
+// events that came in meanwhile, then let the script act on top of them.
+//
+// Key bytes that came since the last read are all sent, in order, and the port keeps
+// the last of them, as the keyboard controller does: a tick is far longer than the
+// millisecond or so that the bytes of one key take, so the intro sees the final byte
+// of a key's sequence (48h for Up, not E0h), and a press and a release within one
+// tick show only as the release.
+class WindowSession {
+public:
+    WindowSession(const RunOptions& run, const WindowOptions& window, const std::optional<std::string>& recordPath,
+                  Clock::time_point start)
+        : options_(window),
+          display_(window),
+          pacer_(run.fps),
+          player_(run.script, run.maxReads, &captureFiles_),
+          recording_(recordPath, run.fps),
+          start_(start) {
+        // Ticks faster than the display would be drawn in vain: cap the presents.
+        minPresentInterval_ = std::chrono::duration<double>(1 / std::max(75.0, display_.refreshRate()));
+    }
+
+    void onRead(PcMachine& machine) {
+        present(machine);
+        pacer_.waitForTick(machine.vga.mode);
+        pumpEvents(machine);
+        player_.onRead(machine);
+        double rate = pacer_.rate(machine.vga.mode);
+        if (rate > 0) recording_.onRead(machine, 1 / rate);
+        else recording_.onRead(machine);
+    }
+
+    // --record: the recording runs from the first read; false if it cannot start.
+    bool startRecording(const PcMachine& machine) {
+        std::string message;
+        bool started = !recording_.wanted() || recording_.start(machine, message);
+        if (recording_.wanted()) std::fprintf(stderr, "littleintro: %s\n", message.c_str());
+        display_.setTitleMark(recording_.active() ? " [REC]" : "");
+        return started;
+    }
+
+    // At the end of a run: the recording in progress is completed.
+    void stopRecording() {
+        std::string message;
+        recording_.stop(message);
+        if (!message.empty()) std::fprintf(stderr, "littleintro: %s\n", message.c_str());
+    }
+
+    void report() const {
+        std::fprintf(stderr, "littleintro: first frame presented %.1f ms after start; %s\n",
+                     firstPresent_.value_or(0.0), pacer_.stats().report().c_str());
+    }
+
+private:
+    void present(const PcMachine& machine) {
+        const Capture* captured = nullptr;
+        for (const Capture& capture : options_.presentedCaptures) {
+            if (capture.read == machine.keyboardReads) captured = &capture;
+        }
+        Clock::time_point now = Clock::now();
+        if (captured == nullptr && presented_ && now - lastPresent_ < minPresentInterval_) return;
+        RgbImage readBack;
+        renderDisplay(machine.vga, machine.keyboardReads, picture_);
+        display_.present(picture_, captured != nullptr ? &readBack : nullptr);
+        std::string reason;
+        if (captured != nullptr && !writePng(captured->path, readBack, reason)) throw RunStopped{1, reason};
+        if (!presented_) firstPresent_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+        presented_ = true;
+        lastPresent_ = now;
+    }
+
+    void pumpEvents(PcMachine& machine) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) throw RunStopped{0, ""};
+            if (event.type == SDL_WINDOWEVENT) display_.onWindowEvent(event.window);
+            if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) continue;
+            RoutedKey routed = keys_.route(event.key);
+            for (uint8_t i = 0; i < routed.bytes.size; ++i) machine.keyboardPort = routed.bytes.bytes[i];
+            act(routed.host, machine);
+        }
+    }
+
+    void act(HostKey key, const PcMachine& machine) {
+        switch (key) {
+            case HostKey::ToggleFullscreen: display_.toggleFullscreen(); break;
+            case HostKey::Screenshot: saveScreenshot(machine); break;
+            case HostKey::Slower: pacer_.slower(); showRate(machine); break;
+            case HostKey::Faster: pacer_.faster(); showRate(machine); break;
+            case HostKey::Record: toggleRecording(machine); break;
+            case HostKey::None: break;
+        }
+    }
+
+    void saveScreenshot(const PcMachine& machine) {
+        std::string path = freeScreenshotPath(options_.captureDir);
+        std::string reason;
+        if (writePng(path, monitorPicture(renderDisplay(machine.vga, machine.keyboardReads)), reason)) {
+            std::fprintf(stderr, "littleintro: saved %s\n", path.c_str());
+            display_.flashTitle("saved " + path);
+        } else {
+            std::fprintf(stderr, "littleintro: cannot save a screenshot: %s\n", reason.c_str());
+            display_.flashTitle("cannot save " + path);
+        }
+    }
+
+    void toggleRecording(const PcMachine& machine) {
+        std::string message;
+        recording_.toggle(machine, message);
+        std::fprintf(stderr, "littleintro: %s\n", message.c_str());
+        display_.setTitleMark(recording_.active() ? " [REC]" : "");
+        display_.flashTitle(message);
+    }
+
+    void showRate(const PcMachine& machine) {
+        double rate = pacer_.rate(machine.vga.mode);
+        char note[48];
+        if (rate > 0) {
+            std::snprintf(note, sizeof note, "%.2f ticks a second", rate);
+        } else {
+            std::snprintf(note, sizeof note, "as fast as it can");
+        }
+        display_.flashTitle(note);
+    }
+
+    const WindowOptions& options_;
+    Display display_;
+    Pacer pacer_;
+    KeyRouter keys_;
+    CaptureFiles captureFiles_;
+    ScriptPlayer player_;
+    RecordingSwitch recording_;
+    Clock::time_point start_;
+    RgbImage picture_;  // kept from frame to frame, so that its memory is reused
+    std::chrono::duration<double> minPresentInterval_{};
+    bool presented_ = false;
+    Clock::time_point lastPresent_;
+    std::optional<double> firstPresent_;
+};
+
+}  // namespace
+
+int runWindow(const RunOptions& run, const WindowOptions& window, const std::optional<std::string>& recordPath) {
+    Clock::time_point start = Clock::now();
+    try {
+        WindowSession session(run, window, recordPath, start);
+        PcMachine machine;
+        machine.clock.fixed = run.script.clock;
+        auto onRead = [&session](PcMachine& m) { session.onRead(m); };
+        machine.onKeyboardRead(onRead);
+        if (!session.startRecording(machine)) return 2;
+        int status = runIntro(machine);
+        if (status == 0) session.stopRecording();
+        if (window.paceReport) session.report();
+        return status;
+    } catch (const DisplayError& error) {
+        std::fprintf(stderr, "littleintro: %s\n", error.message.c_str());
+        return 1;
+    }
+}
