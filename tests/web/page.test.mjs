@@ -1,0 +1,203 @@
+// The page in a real browser (Debian's chromium or firefox-esr, offline), against the
+// native headless runner: the canvas's pixels equal `littleintro --snapshot` of the
+// same keys and clock, byte for byte, with real key events and with a scripted query.
+//
+//   LITTLEINTRO_BROWSER=chromium|firefox PAGE_DIR=build-web/page \
+//   LITTLEINTRO=build/src/host/littleintro node --test tests/web/page.test.mjs
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import puppeteer from 'puppeteer-core';
+
+import { servePage } from '../../tools/serve-page.mjs';
+import { readPng } from './png.mjs';
+
+const browserName = process.env.LITTLEINTRO_BROWSER || 'chromium';
+const pageDir = process.env.PAGE_DIR;
+const native = process.env.LITTLEINTRO;
+const work = mkdtempSync(join(tmpdir(), 'littleintro-page-'));
+
+function launch() {
+  if (browserName === 'firefox') {
+    return puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true });
+  }
+  // The network is closed: nothing may reach out, and a fresh profile asks nothing.
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true, args,
+    userDataDir: mkdtempSync(join(work, 'chromium-')),
+  });
+}
+
+let browser, server, address;
+before(async () => {
+  ({ server, url: address } = await servePage(pageDir));
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+async function open(query) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 640 });
+  page.on('pageerror', (error) => console.error(`${browserName}: ${error.message}`));
+  await page.goto(address + query);
+  return page;
+}
+
+const readsOf = (page) => page.$eval('#screen', (screen) => Number(screen.dataset.reads));
+
+async function waitFor(page, condition, ...args) {
+  await page.waitForFunction(condition, { timeout: 20000, polling: 'raf' }, ...args);
+}
+
+// Waits until the page has made `count` more reads than now, or the run is over.
+async function waitForReads(page, count) {
+  const target = (await readsOf(page)) + count;
+  await waitFor(page, (n) => {
+    const screen = document.getElementById('screen');
+    return Number(screen.dataset.reads) >= n || screen.dataset.state !== 'running';
+  }, target);
+}
+
+// The source canvas as it stands, with the read it shows and the keys so far, taken
+// in one go so that they belong together.
+async function capture(page) {
+  return page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const pixels = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+    return {
+      reads: Number(screen.dataset.reads), state: screen.dataset.state, keys: screen.dataset.keys,
+      width: screen.width, height: screen.height, rgba: btoa(text),
+    };
+  });
+}
+
+// The native runner's picture at the same read, for the same clock and keys.
+function nativeSnapshot(clock, keys, read) {
+  const file = join(work, `native-${read}.png`);
+  const args = ['--headless', '--clock', clock, '--snapshot', `${read}:${file}`, '--max-reads', String(read)];
+  if (keys) args.push('--keys', keys);
+  try {
+    execFileSync(native, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (error) {
+    if (error.status !== 3) throw error;  // stopped after the read, as asked
+  }
+  return readPng(file);
+}
+
+function assertSamePicture(shot, clock, what) {
+  const expected = nativeSnapshot(clock, shot.keys, shot.reads);
+  const actual = Buffer.from(shot.rgba, 'base64');
+  assert.deepEqual([shot.width, shot.height], [expected.width, expected.height], what);
+  const differ = actual.findIndex((byte, i) => byte !== expected.rgba[i]);
+  assert.equal(differ, -1, `${what} at read ${shot.reads} (keys ${shot.keys || 'none'}): ` +
+    `first difference at pixel ${differ >> 2}`);
+}
+
+// A key held for several ticks (a puppeteer key name; ' ' is SPACE): the intro polls
+// the port, so a shorter press could fall between two reads.
+async function hold(page, key) {
+  await page.keyboard.down(key);
+  await waitForReads(page, 12);
+  await page.keyboard.up(key);
+}
+
+describe(`the page in ${browserName}`, () => {
+  test('real keys through the title and both routines equal the native snapshots', async () => {
+    const clock = '00:00';
+    const page = await open(`?clock=${clock}`);
+    await waitFor(page, () => Number(document.getElementById('screen').dataset.reads) >= 30);
+    assertSamePicture(await capture(page), clock, 'the title');
+
+    await hold(page, ' ');
+    await waitFor(page, () => document.getElementById('screen').width === 320);
+    await waitForReads(page, 40);
+    assertSamePicture(await capture(page), clock, 'the first routine');
+
+    await hold(page, ' ');
+    await waitForReads(page, 20);
+    const frozen = await capture(page);
+    await waitForReads(page, 20);
+    const later = await capture(page);
+    assert.ok(later.reads > frozen.reads);
+    assert.equal(later.rgba, frozen.rgba, 'the first routine frozen stays as it is');
+    assertSamePicture(later, clock, 'the first routine frozen');
+
+    await hold(page, ' ');
+    await waitForReads(page, 20);
+    await hold(page, 'Escape');
+    await waitFor(page, () => document.getElementById('screen').width === 640);
+    await waitForReads(page, 40);
+    assertSamePicture(await capture(page), clock, 'the second routine');
+
+    await hold(page, 'Escape');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'ended');
+    assert.equal(await page.$eval('#again', (button) => button.hidden), false, 'the page offers to run it again');
+    await page.close();
+  });
+
+  test('a scripted query runs as the command line does and stops at its read', async () => {
+    const clock = '12:34';
+    const keys = '5=39,6=B9,20=01,25=81';
+    const page = await open(`?keys=${keys}&clock=${clock}&fps=0&stop=124`);
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+    const shot = await capture(page);
+    assert.equal(shot.reads, 124);
+    assertSamePicture({ ...shot, keys }, clock, 'the second routine, scripted');
+    await page.close();
+  });
+
+  test('a bad query gets one line and the intro does not start', async () => {
+    const cases = [
+      ['?keys=5=zz', /scan code 'zz'/],
+      ['?clock=12:60', /clock '12:60'/],
+      ['?stop=0', /read number '0'/],
+      ['?fps=fast', /fps 'fast'/],
+      ['?colour=red', /'colour' is not an option/],
+    ];
+    const page = await browser.newPage();
+    for (const [query, message] of cases) {
+      await page.goto(address + query);
+      await waitFor(page, () => document.getElementById('screen').dataset.state === 'failed');
+      assert.match(await page.$eval('#status', (line) => line.textContent), message, query);
+      assert.equal(await readsOf(page), 0, query);
+    }
+    await page.close();
+  });
+
+  test('the pace is the refresh of each mode', async () => {
+    const modes = [
+      ['the title (03h)', '', 720, 70.086],
+      ['the first routine (13h)', '?keys=5=39,6=B9', 320, 70.086],
+      ['the second routine (12h)', '?keys=5=39,6=B9,20=01,25=81', 640, 59.94],
+    ];
+    for (const [what, query, width, refresh] of modes) {
+      const page = await open(query);
+      await waitFor(page, (w) => document.getElementById('screen').width === w, width);
+      await waitForReads(page, 30);
+      const rate = await page.evaluate(async () => {
+        const screen = document.getElementById('screen');
+        const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+        await frame();
+        const [reads, start] = [Number(screen.dataset.reads), performance.now()];
+        await new Promise((resolve) => setTimeout(resolve, 5000));
+        await frame();
+        return (Number(screen.dataset.reads) - reads) * 1000 / (performance.now() - start);
+      });
+      console.log(`${browserName}: ${what}: ${rate.toFixed(3)} ticks a second`);
+      assert.ok(Math.abs(rate / refresh - 1) < 0.01, `${what}: ${rate} ticks a second, not ${refresh}`);
+      await page.close();
+    }
+  });
+});
