@@ -65,28 +65,28 @@ const KeyCode* find(HidUsage key) {
     return nullptr;
 }
 
-KeyBytes sequence(std::initializer_list<uint8_t> bytes) {
-    KeyBytes out;
+ScanBytes sequence(std::initializer_list<uint8_t> bytes) {
+    ScanBytes out;
     for (uint8_t byte : bytes) out.bytes[out.size++] = byte;
     return out;
 }
 
-KeyBytes single(const KeyCode& entry, uint8_t code) {
+ScanBytes single(const KeyCode& entry, uint8_t code) {
     return entry.extended ? sequence({kExtended, code}) : sequence({code});
 }
 
 }  // namespace
 
-KeyBytes keyPressBytes(HidUsage key) {
+ScanBytes pressBytes(HidUsage key) {
     if (key == kPrintScreen) return sequence({kExtended, 0x2A, kExtended, 0x37});
     if (key == kPause) return sequence({0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5});
     const KeyCode* entry = find(key);
-    return entry == nullptr ? KeyBytes{} : single(*entry, entry->code);
+    return entry == nullptr ? ScanBytes{} : single(*entry, entry->code);
 }
 
-KeyBytes keyReleaseBytes(HidUsage key) {
+ScanBytes releaseBytes(HidUsage key) {
     if (key == kPrintScreen) return sequence({kExtended, 0xB7, kExtended, 0xAA});
     if (key == kPause) return {};  // Pause has no break code
     const KeyCode* entry = find(key);
-    return entry == nullptr ? KeyBytes{} : single(*entry, entry->code | kBreak);
+    return entry == nullptr ? ScanBytes{} : single(*entry, entry->code | kBreak);
 }

@@ -81,7 +81,7 @@ int runInPage(const WebOptions& options) {
 }
 
 int pressKeyInPage(uint16_t usage, bool down) {
-    KeyBytes bytes = down ? keyPressBytes(usage) : keyReleaseBytes(usage);
+    ScanBytes bytes = down ? pressBytes(usage) : releaseBytes(usage);
     if (running == nullptr || bytes.size == 0) return -1;
     for (uint8_t i = 0; i < bytes.size; ++i) running->keyboardPort = bytes.bytes[i];
     return running->keyboardPort;
