@@ -7,6 +7,7 @@ extern "C" {
 bool page_tick_due(double rate);
 // Hands control to the page until the next tick is due (it returns through asyncify).
 void page_sleep();
-// Shows the picture as it stands at this read: RGBA, row by row.
-void page_show(const uint8_t* rgba, uint32_t width, uint32_t height, double reads);
+// Shows the picture as it stands at this read: RGBA, row by row, `changed` if it
+// differs from the one shown before.
+void page_show(const uint8_t* rgba, uint32_t width, uint32_t height, double reads, bool changed);
 }

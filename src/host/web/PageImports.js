@@ -5,7 +5,8 @@ mergeInto(LibraryManager.library, {
   page_sleep: function() {
     return Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(wakeUp); });
   },
-  page_show: function(rgba, width, height, reads) {
-    Module.page.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height, reads);
+  page_show: function(rgba, width, height, reads, changed) {
+    if (changed) Module.page.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    Module.page.showReads(reads);
   },
 });

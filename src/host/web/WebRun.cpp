@@ -1,6 +1,7 @@
 #include "host/web/WebRun.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "host/run/IntroRun.h"
@@ -16,6 +17,17 @@
 namespace {
 
 constexpr int kStopped = 3;  // the status of a run halted at its stop read, as --max-reads
+
+void toRgba(const RgbImage& picture, std::vector<uint8_t>& rgba) {
+    size_t pixels = size_t{picture.width} * picture.height;
+    rgba.resize(4 * pixels);
+    for (size_t i = 0; i < pixels; ++i) {
+        rgba[4 * i] = picture.pixels[3 * i];
+        rgba[4 * i + 1] = picture.pixels[3 * i + 1];
+        rgba[4 * i + 2] = picture.pixels[3 * i + 2];
+        rgba[4 * i + 3] = 0xFF;
+    }
+}
 
 // Everything the page adds to the emulated PC, run at each read of its keyboard port.
 // The page is single-threaded: keys come in only while the intro sleeps here, and
@@ -37,18 +49,15 @@ public:
         }
     }
 
-    // The picture as the monitor shows it now, in the page's RGBA.
+    // The picture as the monitor shows it now, in the page's RGBA; the page draws it
+    // again only if it changed (a title, a frozen routine do not).
     void show(const PcMachine& machine) {
+        std::swap(picture_, shown_);
         renderDisplay(machine.vga, machine.keyboardReads, picture_);
-        size_t pixels = size_t{picture_.width} * picture_.height;
-        rgba_.resize(4 * pixels);
-        for (size_t i = 0; i < pixels; ++i) {
-            rgba_[4 * i] = picture_.pixels[3 * i];
-            rgba_[4 * i + 1] = picture_.pixels[3 * i + 1];
-            rgba_[4 * i + 2] = picture_.pixels[3 * i + 2];
-            rgba_[4 * i + 3] = 0xFF;
-        }
-        page_show(rgba_.data(), picture_.width, picture_.height, static_cast<double>(machine.keyboardReads));
+        bool changed = picture_.width != shown_.width || picture_.height != shown_.height ||
+                       picture_.pixels != shown_.pixels;
+        if (changed) toRgba(picture_, rgba_);
+        page_show(rgba_.data(), picture_.width, picture_.height, static_cast<double>(machine.keyboardReads), changed);
     }
 
 private:
@@ -59,7 +68,8 @@ private:
 
     const WebOptions& options_;
     ScriptPlayer player_;
-    RgbImage picture_;  // kept from frame to frame, so that their memory is reused
+    RgbImage picture_;  // this picture and the one shown before it, their memory reused
+    RgbImage shown_;
     std::vector<uint8_t> rgba_;
 };
 

@@ -75,12 +75,12 @@ const pace = {
 };
 
 // The picture: #screen holds it at its source size; #view shows it in the largest
-// 4:3 area, sharp: each pixel repeated to the largest whole multiple that fits, and
-// only that smoothed to the area, as the window's sharp filter does.
+// 4:3 area, sharp, as the window's sharp filter does: #view holds the picture with each
+// pixel repeated to the largest whole multiple that fits the area, and the browser
+// smooths only that last step to the area, as it scales #view to its place.
 const picture = {
   screenContext: screenCanvas.getContext('2d'),
-  whole: document.createElement('canvas'),  // the source at the whole multiple
-  viewContext: view.getContext('2d'),
+  viewContext: view.getContext('2d', { alpha: false }),
   onShow: null,  // the recorder, while it records
 
   show(rgba, width, height) {
@@ -94,29 +94,23 @@ const picture = {
   },
 
   draw() {
+    const stage = view.parentElement;
+    const areaWidth = Math.min(stage.clientWidth, Math.floor(stage.clientHeight * 4 / 3));
+    const areaHeight = Math.min(stage.clientHeight, Math.floor(areaWidth * 3 / 4));
+    if (areaWidth < 1 || areaHeight < 1) return;
     const ratio = window.devicePixelRatio || 1;
-    const width = Math.round(view.clientWidth * ratio);
-    const height = Math.round(view.clientHeight * ratio);
+    const width = screenCanvas.width * Math.max(1, Math.floor(areaWidth * ratio / screenCanvas.width));
+    const height = screenCanvas.height * Math.max(1, Math.floor(areaHeight * ratio / screenCanvas.height));
     if (view.width !== width || view.height !== height) {
-      view.width = width;
+      view.width = width;  // (setting a canvas's size clears it, even to the same size)
       view.height = height;
     }
-    const areaWidth = Math.min(width, Math.floor(height * 4 / 3));
-    const areaHeight = Math.min(height, Math.floor(areaWidth * 3 / 4));
-    if (areaWidth < 1 || areaHeight < 1) return;
-    const multipleX = Math.max(1, Math.floor(areaWidth / screenCanvas.width));
-    const multipleY = Math.max(1, Math.floor(areaHeight / screenCanvas.height));
-    this.whole.width = screenCanvas.width * multipleX;
-    this.whole.height = screenCanvas.height * multipleY;
-    const whole = this.whole.getContext('2d');
-    whole.imageSmoothingEnabled = false;
-    whole.drawImage(screenCanvas, 0, 0, this.whole.width, this.whole.height);
-    const context = this.viewContext;
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, width, height);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'low';  // bilinear
-    context.drawImage(this.whole, (width - areaWidth) >> 1, (height - areaHeight) >> 1, areaWidth, areaHeight);
+    Object.assign(view.style, {
+      left: ((stage.clientWidth - areaWidth) >> 1) + 'px', top: ((stage.clientHeight - areaHeight) >> 1) + 'px',
+      width: areaWidth + 'px', height: areaHeight + 'px',
+    });
+    this.viewContext.imageSmoothingEnabled = false;
+    this.viewContext.drawImage(screenCanvas, 0, 0, width, height);
   },
 };
 
@@ -285,8 +279,8 @@ const pageImports = {
     };
     requestAnimationFrame(frame);
   },
-  show(rgba, width, height, reads) {
-    picture.show(rgba, width, height);
+  show: (rgba, width, height) => picture.show(rgba, width, height),
+  showReads(reads) {
     keys.reads = reads;
     screenCanvas.dataset.reads = reads;
   },
