@@ -13,7 +13,7 @@ import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 import { servePage } from '../../tools/serve-page.mjs';
-import { readPng } from './png.mjs';
+import { readPng, readPngBytes } from './png.mjs';
 
 const browserName = process.env.LITTLEINTRO_BROWSER || 'chromium';
 const pageDir = process.env.PAGE_DIR;
@@ -47,6 +47,12 @@ after(async () => {
 
 async function open(query) {
   const page = await browser.newPage();
+  // Downloads stay in the page, for the test to read: a link's click is noted, not followed.
+  await page.evaluateOnNewDocument(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+    URL.revokeObjectURL = () => {};
+  });
   await page.setViewport({ width: 800, height: 640 });
   page.on('pageerror', (error) => console.error(`${browserName}: ${error.message}`));
   await page.goto(address + query);
@@ -105,6 +111,29 @@ function assertSamePicture(shot, clock, what) {
     `first difference at pixel ${differ >> 2}`);
 }
 
+// The files the page has offered for download so far: names and bytes.
+async function downloads(page) {
+  const files = await page.evaluate(() => Promise.all(window.downloads.map(async ({ name, href }) => {
+    const bytes = new Uint8Array(await (await fetch(href)).arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return { name, data: btoa(text) };
+  })));
+  return files.map(({ name, data }) => ({ name, bytes: Buffer.from(data, 'base64') }));
+}
+
+// A picture repeated to a size by nearest neighbours, as the window's screenshots are.
+function resample({ width, height, rgba }, toWidth, toHeight) {
+  const out = Buffer.alloc(4 * toWidth * toHeight);
+  for (let y = 0; y < toHeight; ++y) {
+    for (let x = 0; x < toWidth; ++x) {
+      const from = 4 * (Math.floor(y * height / toHeight) * width + Math.floor(x * width / toWidth));
+      rgba.copy(out, 4 * (y * toWidth + x), from, from + 4);
+    }
+  }
+  return out;
+}
+
 // A key held for several ticks (a puppeteer key name; ' ' is SPACE): the intro polls
 // the port, so a shorter press could fall between two reads.
 async function hold(page, key) {
@@ -155,6 +184,42 @@ describe(`the page in ${browserName}`, () => {
     const shot = await capture(page);
     assert.equal(shot.reads, 124);
     assertSamePicture({ ...shot, keys }, clock, 'the second routine, scripted');
+    await page.close();
+  });
+
+  test('the screenshot button saves the picture as the window does, at the same sizes', async () => {
+    const clock = '00:00';
+    const cases = [
+      ['the title', '', 20, 1440, 1080],
+      ['the first routine', '5=39,6=B9', 30, 1600, 1200],
+      ['the second routine', '5=39,6=B9,20=01,25=81', 60, 640, 480],
+    ];
+    for (const [what, keys, stop, width, height] of cases) {
+      const page = await open(`?clock=${clock}&fps=0&stop=${stop}` + (keys && `&keys=${keys}`));
+      await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+      await page.click('#screenshot');
+      await waitFor(page, () => window.downloads.length === 1);
+      const [file] = await downloads(page);
+      assert.equal(file.name, 'littleintro-0001.png', what);
+      const saved = readPngBytes(file.bytes);
+      assert.deepEqual([saved.width, saved.height], [width, height], what);
+      const expected = resample(nativeSnapshot(clock, keys, stop), width, height);
+      assert.ok(saved.rgba.equals(expected), `${what}: the screenshot's pixels`);
+      await page.close();
+    }
+  });
+
+  test('the record button records the picture to a WebM file', async () => {
+    const page = await open('?keys=5=39,6=B9');
+    await waitFor(page, () => document.getElementById('screen').width === 320);
+    await page.click('#record');
+    await waitForReads(page, 70);
+    await page.click('#record');
+    await waitFor(page, () => window.downloads.length === 1);
+    const [file] = await downloads(page);
+    assert.equal(file.name, 'littleintro.webm');
+    assert.ok(file.bytes.length > 1000, `${file.bytes.length} bytes`);
+    assert.equal(file.bytes.readUInt32BE(0), 0x1A45DFA3, 'a Matroska/WebM header');
     await page.close();
   });
 

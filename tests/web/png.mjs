@@ -1,10 +1,14 @@
-// Reads the PNG files littleintro writes (8-bit RGB or RGBA, not interlaced) into
-// RGBA bytes, so that a test can compare them with a canvas's getImageData.
+// Reads PNG files as littleintro and browsers write them (8-bit RGB or RGBA, not
+// interlaced) into RGBA bytes, so that a test can compare them with a canvas's
+// getImageData. Alpha is taken as opaque.
 import { readFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
 
 export function readPng(path) {
-  const file = readFileSync(path);
+  return readPngBytes(readFileSync(path));
+}
+
+export function readPngBytes(file) {
   let width = 0, height = 0, channels = 0;
   const data = [];
   for (let at = 8; at < file.length;) {
@@ -15,7 +19,7 @@ export function readPng(path) {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
       const [depth, colour, , , interlace] = body.subarray(8, 13);
-      if (depth !== 8 || (colour !== 2 && colour !== 6) || interlace !== 0) throw new Error(`${path}: not 8-bit RGB(A)`);
+      if (depth !== 8 || (colour !== 2 && colour !== 6) || interlace !== 0) throw new Error('not an 8-bit RGB(A) PNG');
       channels = colour === 2 ? 3 : 4;
     } else if (type === 'IDAT') {
       data.push(body);

@@ -288,7 +288,8 @@ const pageImports = {
 
 addEventListener('keydown', (event) => keys.down(event));
 addEventListener('keyup', (event) => keys.up(event));
-addEventListener('resize', () => picture.draw());
+// The stage changes size with the window, and with the line under it when it wraps.
+new ResizeObserver(() => picture.draw()).observe(view.parentElement);
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 document.getElementById('screenshot').addEventListener('click', saveScreenshot);
 recordButton.addEventListener('click', () => recording.toggle());
