@@ -11,6 +11,7 @@
 #include "host/recording/Recorder.h"
 #include "host/files/CaptureFiles.h"
 #include "host/run/ScriptOptions.h"
+#include "Version.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void finishRecordingOptions(HostOptions& options) {
 ParsedOptions parseOptions(int argc, char** argv) {
     CLI::App app{"littleintro: a very little VGA intro on an emulated PC.\n"
                  "With no option it runs in a window; --headless runs it with no display, for scripts."};
+    app.set_version_flag("--version", "littleintro " LITTLEINTRO_VERSION, "Print \"littleintro VERSION\" and exit.");
     HostOptions options;
     ScriptOptionTexts raw;
     app.add_flag("--headless", options.headless, "Run with no display and no waiting; keys come only from --keys or --demo.");
@@ -89,6 +91,9 @@ ParsedOptions parseOptions(int argc, char** argv) {
         if (!canWriteCaptures(options.run.script, reason)) throw ScriptError{reason};
         finishWindowOptions(app, presentedCaptures, options);
         finishRecordingOptions(options);
+    } catch (const CLI::CallForVersion& version) {
+        std::printf("%s\n", version.what());
+        return {std::nullopt, 0};
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", app.help().c_str());
         return {std::nullopt, 0};

@@ -16,7 +16,8 @@ struct HostOptions {
 };
 
 // Parses the command line. Returns the options, or the exit status when the run
-// must not start: 0 after --help, 2 after a one-line message on bad input.
+// must not start: 0 after --help or --version, 2 after a one-line message on bad
+// input.
 struct ParsedOptions {
     std::optional<HostOptions> options;
     int exitStatus = 0;

@@ -1,0 +1,100 @@
+# What `cmake --install` puts where (GNUInstallDirs), and the files made for it:
+#   bin/littleintro
+#   share/littleintro/LITTLE.COM and a dosbox.conf that mounts that folder
+#   share/man/man1/littleintro.1.gz
+#   share/applications/littleintro.desktop
+#   share/icons/hicolor/{48x48,128x128,256x256}/apps/littleintro.png
+#   share/doc/littleintro/{copyright,changelog.gz,Cp437Font.LICENSE}
+# The program needs nothing else at run time: the font is compiled in and the
+# palette is computed by the build.
+include(GNUInstallDirs)
+if(NOT TARGET littleintro)
+  return()
+endif()
+
+set(DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
+set(DIST_BUILD_DIR ${CMAKE_BINARY_DIR}/dist)
+set(LITTLEINTRO_DATADIR ${CMAKE_INSTALL_DATADIR}/littleintro)
+set(LITTLEINTRO_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/littleintro)
+set(LITTLEINTRO_CONTACT "littleintro developers <dev@littleintro.example>")
+find_program(GZIP gzip REQUIRED)
+# Folders made by the install are 0755 whatever the umask, as a package wants them.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS littleintro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# LITTLE.COM, and the repository's dosbox.conf with its drive C: moved from build/
+# to the folder LITTLE.COM is installed in. That folder, like the one the man page
+# names, is known only when installing: InstallPaths.cmake fills it in then.
+set(LITTLEINTRO_DATA "@LITTLEINTRO_DATA@")
+file(REMOVE ${DIST_BUILD_DIR}/dosbox.conf.in)
+if(TARGET little_com)
+  file(READ ${CMAKE_SOURCE_DIR}/dosbox.conf DOSBOX_CONF)
+  string(FIND "${DOSBOX_CONF}" "\nmount c build\n" MOUNT_AT)
+  if(MOUNT_AT EQUAL -1)
+    message(FATAL_ERROR "dosbox.conf no longer says 'mount c build'; see cmake/Install.cmake")
+  endif()
+  string(REPLACE "\nmount c build\n" "\nmount c \"@LITTLEINTRO_DATA@\"\n" DOSBOX_CONF "${DOSBOX_CONF}")
+  string(REGEX REPLACE "^(#[^\n]*\n)+" "# DOSBox settings for the installed LITTLE.COM:
+#   dosbox -conf @LITTLEINTRO_DATA@/dosbox.conf
+# ESC ends the intro at the DOS prompt; type EXIT to close DOSBox.
+" DOSBOX_CONF "${DOSBOX_CONF}")
+  file(WRITE ${DIST_BUILD_DIR}/dosbox.conf.in "${DOSBOX_CONF}")
+  install(FILES ${LITTLE_COM} DESTINATION ${LITTLEINTRO_DATADIR})
+endif()
+
+# The man page with the version filled in; the changelog, compressed as Debian
+# ships it (gzip -9n: no name, no time), as InstallPaths.cmake does the man page.
+configure_file(${DIST_DIR}/littleintro.1.in ${DIST_BUILD_DIR}/littleintro.1.in @ONLY)
+configure_file(${DIST_DIR}/changelog.in ${DIST_BUILD_DIR}/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${DIST_BUILD_DIR}/changelog.gz
+  COMMAND ${GZIP} -9nfk ${DIST_BUILD_DIR}/changelog
+  DEPENDS ${DIST_BUILD_DIR}/changelog)
+add_custom_target(changelog ALL DEPENDS ${DIST_BUILD_DIR}/changelog.gz)
+install(CODE "
+  set(DIST_BUILD_DIR \"${DIST_BUILD_DIR}\")
+  set(DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(MANDIR \"${CMAKE_INSTALL_MANDIR}\")
+  set(GZIP \"${GZIP}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/InstallPaths.cmake\")")
+
+# The copyright file carries the licence of what is shipped, the font's included.
+file(READ ${CMAKE_SOURCE_DIR}/src/platform/emulated/Cp437Font.LICENSE FONT_LICENSE)
+configure_file(${DIST_DIR}/copyright.in ${DIST_BUILD_DIR}/copyright @ONLY)
+install(FILES ${DIST_BUILD_DIR}/copyright ${DIST_BUILD_DIR}/changelog.gz
+              ${CMAKE_SOURCE_DIR}/src/platform/emulated/Cp437Font.LICENSE
+        DESTINATION ${LITTLEINTRO_DOCDIR})
+
+install(FILES ${DIST_DIR}/littleintro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The icons are a frame of the first routine as littleintro draws it (the README's
+# scripted run at read 19), the right-hand square of the monitor's picture, where
+# the waves curl.
+add_executable(makeicon tools/makeicon.cpp)
+target_link_libraries(makeicon PRIVATE littleintro_files)
+littleintro_host_target(makeicon)
+set(ICON_SIZES 48 128 256)
+set(ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(ICON_FILES)
+set(ICON_ARGS)
+set(ICON_FOLDERS)
+foreach(size ${ICON_SIZES})
+  list(APPEND ICON_FOLDERS ${ICON_DIR}/${size})
+  list(APPEND ICON_FILES ${ICON_DIR}/${size}/littleintro.png)
+  list(APPEND ICON_ARGS ${size}:${ICON_DIR}/${size}/littleintro.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${ICON_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ICON_FOLDERS}
+  COMMAND littleintro --headless --clock 00:00 --keys 5=39,6=B9,20=01,25=81,125=01
+          --snapshot 19:${ICON_DIR}/frame.png
+  COMMAND makeicon ${ICON_DIR}/frame.png 80 ${ICON_ARGS}
+  DEPENDS littleintro makeicon
+  COMMENT "Drawing the icons with littleintro")
+add_custom_target(icons ALL DEPENDS ${ICON_FILES})
+foreach(size ${ICON_SIZES})
+  install(FILES ${ICON_DIR}/${size}/littleintro.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
