@@ -173,6 +173,13 @@ describe(`the page in ${browserName}`, () => {
     await hold(page, 'Escape');
     await waitFor(page, () => document.getElementById('screen').dataset.state === 'ended');
     assert.equal(await page.$eval('#again', (button) => button.hidden), false, 'the page offers to run it again');
+
+    await page.click('#again');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'running');
+    await waitFor(page, () => Number(document.getElementById('screen').dataset.reads) >= 30);
+    const again = await capture(page);
+    assert.equal(again.keys, '', 'a new run starts with no keys');
+    assertSamePicture(again, clock, 'the title, run again');
     await page.close();
   });
 
