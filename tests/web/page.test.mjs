@@ -183,6 +183,38 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
+  test('keys reach the port as a PC keyboard sends them, and the browser keeps its own', async () => {
+    // The port keeps the last byte of each key event (E0h prefixes come before it).
+    // Print Screen and Pause, which puppeteer cannot press in Firefox, are left to
+    // the keyboard table's own tests.
+    const cases = [
+      ['KeyA', 0x1E, 0x9E], ['Digit1', 0x02, 0x82], ['ShiftRight', 0x36, 0xB6], ['ArrowUp', 0x48, 0xC8],
+      ['Delete', 0x53, 0xD3], ['NumpadMultiply', 0x37, 0xB7], ['Numpad7', 0x47, 0xC7], ['F11', 0x57, 0xD7],
+    ];
+    const page = await open('?clock=00:00');
+    await waitForReads(page, 5);
+    await page.evaluate(() => addEventListener('keydown', (event) => { window.lastPrevented = event.defaultPrevented; }));
+    const bytesSoFar = async () => (await capture(page)).keys.split(',').filter(Boolean).map((e) => parseInt(e.split('=')[1], 16));
+    const expected = [];
+    for (const [key, press, release] of cases) {
+      await page.keyboard.down(key);
+      await waitForReads(page, 3);
+      await page.keyboard.up(key);
+      await waitForReads(page, 3);
+      expected.push(press, release);
+      assert.deepEqual(await bytesSoFar(), expected, key);
+    }
+    assert.equal(await page.evaluate(() => window.lastPrevented), true, 'a mapped key does not scroll the page');
+
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await waitForReads(page, 3);
+    assert.deepEqual(await bytesSoFar(), expected, 'keys with Ctrl held are the browser\'s');
+    assert.equal(await page.evaluate(() => window.lastPrevented), false);
+    await page.close();
+  });
+
   test('a scripted query runs as the command line does and stops at its read', async () => {
     const clock = '12:34';
     const keys = '5=39,6=B9,20=01,25=81';

@@ -199,6 +199,7 @@ function toggleFullscreen() {
 const keys = {
   log: new Map(),   // read → the byte the port held from that read on
   hostKeys: new Set(),
+  pressed: new Set(),  // the keys whose press went to the port: only they send a release
   reads: 0,
 
   down(event) {
@@ -221,7 +222,7 @@ const keys = {
       event.preventDefault();
       return;
     }
-    this.send(event, false);
+    if (this.pressed.delete(event.code)) this.send(event, false);
   },
 
   send(event, down) {
@@ -230,6 +231,7 @@ const keys = {
     event.preventDefault();
     const byte = Module._web_key(usage, down ? 1 : 0);
     if (byte < 0) return;
+    if (down) this.pressed.add(event.code);
     this.log.set(this.reads, byte);
     screenCanvas.dataset.keys = Array.from(this.log, ([read, code]) => read + '=' + code.toString(16).toUpperCase()).join(',');
   },
