@@ -1,6 +1,7 @@
 // The page around the intro: the pace, the picture, the keys and the buttons. The
-// intro itself (littleintro.js and .wasm) calls in through Module.page at each read
-// of its keyboard port (PageImports.js).
+// intro itself (littleintro.js and .wasm) calls in through `pageImports` at each
+// read of its keyboard port (PageImports.js); the page calls it through its exports
+// (WebMain.cpp).
 'use strict';
 (() => {
 
@@ -11,6 +12,7 @@ const againButton = document.getElementById('again');
 const recordButton = document.getElementById('record');
 
 // KeyboardEvent.code → USB HID usage id (the intro's keyboard table takes usages).
+// Browsers report the ISO key beside Enter (usage 32h) as Backslash, so 32h has no name.
 const hidUsages = (() => {
   const usages = {};
   const run = (first, names) => names.forEach((name, i) => { if (name) usages[name] = first + i; });
@@ -41,7 +43,7 @@ const pace = {
   start: 0,       // when tick 0 was due, in ms
   next: 0,        // the tick the next read stands for
   due: 0,         // the last tick due at the latest frame
-  batchEnd: 0,    // as fast as it can: run until then, in ms
+  batchEnd: 0,    // as fast as it can: run until then, in ms (most of a 60 Hz frame)
 
   restart(now) {
     this.start = now;
@@ -259,6 +261,7 @@ function takeQuery() {
 
 async function run() {
   keys.log.clear();
+  keys.pressed.clear();
   screenCanvas.dataset.keys = '';
   pace.rate = -1;
   setState('running', 'Running.');
