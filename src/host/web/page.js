@@ -89,6 +89,7 @@ const picture = {
     if (screenCanvas.width !== width || screenCanvas.height !== height) {
       screenCanvas.width = width;
       screenCanvas.height = height;
+      this.place();
     }
     this.screenContext.putImageData(new ImageData(rgba, width, height), 0, 0);
     this.draw();
@@ -96,6 +97,12 @@ const picture = {
   },
 
   draw() {
+    this.viewContext.imageSmoothingEnabled = false;
+    this.viewContext.drawImage(screenCanvas, 0, 0, view.width, view.height);
+  },
+
+  // Sizes and places #view for the stage and the source: at a new mode or page size.
+  place() {
     const stage = view.parentElement;
     const areaWidth = Math.min(stage.clientWidth, Math.floor(stage.clientHeight * 4 / 3));
     const areaHeight = Math.min(stage.clientHeight, Math.floor(areaWidth * 3 / 4));
@@ -111,8 +118,7 @@ const picture = {
       left: ((stage.clientWidth - areaWidth) >> 1) + 'px', top: ((stage.clientHeight - areaHeight) >> 1) + 'px',
       width: areaWidth + 'px', height: areaHeight + 'px',
     });
-    this.viewContext.imageSmoothingEnabled = false;
-    this.viewContext.drawImage(screenCanvas, 0, 0, width, height);
+    this.draw();
   },
 };
 
@@ -294,7 +300,7 @@ const pageImports = {
 addEventListener('keydown', (event) => keys.down(event));
 addEventListener('keyup', (event) => keys.up(event));
 // The stage changes size with the window, and with the line under it when it wraps.
-new ResizeObserver(() => picture.draw()).observe(view.parentElement);
+new ResizeObserver(() => picture.place()).observe(view.parentElement);
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 document.getElementById('screenshot').addEventListener('click', saveScreenshot);
 recordButton.addEventListener('click', () => recording.toggle());
