@@ -75,6 +75,14 @@ private:
 
 PcMachine* running = nullptr;  // the machine of the run going on, for the page's keys
 
+// Makes a machine the running one for as long as it lives, however the run ends.
+struct RunningMachine {
+    explicit RunningMachine(PcMachine& machine) { running = &machine; }
+    ~RunningMachine() { running = nullptr; }
+    RunningMachine(const RunningMachine&) = delete;
+    RunningMachine& operator=(const RunningMachine&) = delete;
+};
+
 }  // namespace
 
 int runInPage(const WebOptions& options) {
@@ -83,10 +91,12 @@ int runInPage(const WebOptions& options) {
     PageSession session(options);
     auto onRead = [&session](PcMachine& m) { session.onRead(m); };
     machine->onKeyboardRead(onRead);
-    running = machine.get();
-    int status = runIntro(*machine);
-    running = nullptr;
-    if (status != kStopped) session.show(*machine);
+    int status = 0;
+    {
+        RunningMachine keysGoHere(*machine);
+        status = runIntro(*machine);
+    }
+    if (status != kStopped) session.show(*machine);  // the screen as the intro leaves it
     return status;
 }
 
