@@ -215,6 +215,20 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
+  test('the fullscreen button and Alt+Enter show the picture fullscreen and back', async () => {
+    const page = await open('?clock=00:00');
+    await waitForReads(page, 5);
+    await page.click('#fullscreen');
+    await waitFor(page, () => document.fullscreenElement?.id === 'stage');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await waitFor(page, () => document.fullscreenElement === null);
+    const keys = (await capture(page)).keys;
+    assert.equal(keys.split(',').filter(Boolean).map((e) => e.split('=')[1]).join(' '), '38 B8', 'only Alt reaches the port');
+    await page.close();
+  });
+
   test('a scripted query runs as the command line does and stops at its read', async () => {
     const clock = '12:34';
     const keys = '5=39,6=B9,20=01,25=81';
