@@ -294,6 +294,23 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
+  test('after a stall (a busy or hidden page) the pace starts afresh, with no burst', async () => {
+    const page = await open('?clock=00:00');
+    await waitForReads(page, 10);
+    const gained = await page.evaluate(async () => {
+      const screen = document.getElementById('screen');
+      const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+      await frame();
+      const before = Number(screen.dataset.reads);
+      for (const start = performance.now(); performance.now() - start < 1000;) { /* a second without frames */ }
+      await frame();
+      await frame();
+      return Number(screen.dataset.reads) - before;
+    });
+    assert.ok(gained <= 5, `${gained} reads just after a stall of a second`);
+    await page.close();
+  });
+
   test('the pace is the refresh of each mode', async () => {
     const modes = [
       ['the title (03h)', '', 720, 70.086],
