@@ -256,34 +256,66 @@ TEST(RecordingInput, RunThatDoesNotEndLeavesNoFile) {
     }
 }
 
-// Ctrl+F7 in the window: the first recording goes to the --record file, the
-// next to a fresh name with its extension; each is whole once stopped.
-TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreshOnes) {
+std::string contentsOf(const fs::path& file) {
+    std::string text;
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    for (int c; stream != nullptr && (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+    if (stream != nullptr) std::fclose(stream);
+    return text;
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::FILE* stream = std::fopen(file.c_str(), "wb");
+    std::fputs(text.c_str(), stream);
+    std::fclose(stream);
+}
+
+// Ctrl+F7 in the window: the first recording goes to the --record file, the next
+// ones, all within a second, to the first free names in the capture folder with
+// its extension, past a capture already there; each is whole once stopped.
+TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreeNames) {
     TempFolder folder;
-    fs::path oldFolder = fs::current_path();
-    fs::current_path(folder.path);
-    RecordingSwitch recording(std::string("first.gif"), std::nullopt);
+    fs::create_directory(folder.path / "captures");
+    writeText(folder.path / "captures" / "littleintro-0001.gif", "an earlier capture");
+    RecordingSwitch recording((folder.path / "first.gif").string(), std::nullopt, (folder.path / "captures").string());
     PcMachine machine;
     std::string message;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         EXPECT_TRUE(recording.toggle(machine, message)) << message;
         EXPECT_TRUE(recording.active());
-        for (int read = 0; read < 10; ++read) recording.onRead(machine);
+        for (int read = 0; read < 10; ++read) EXPECT_TRUE(recording.onRead(machine, message)) << message;
         EXPECT_TRUE(recording.toggle(machine, message)) << message;
         EXPECT_FALSE(recording.active());
     }
-    std::vector<std::string> names = folder.names();
-    std::sort(names.begin(), names.end());
-    ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(names[0], "first.gif");
-    EXPECT_EQ(names[1].rfind("littleintro-", 0), 0u) << names[1];
-    EXPECT_EQ(fs::path(names[1]).extension(), ".gif");
-    int totalCs = 0;
-    for (const std::string& name : names) {
-        decodeGif(name, totalCs);
+    EXPECT_FALSE(recording.failed());
+    const char* const made[] = {"first.gif", "captures/littleintro-0002.gif", "captures/littleintro-0003.gif"};
+    for (const char* name : made) {
+        int totalCs = 0;
+        decodeGif(folder.path / name, totalCs);
         EXPECT_EQ(totalCs, std::llround(10 * 100 / refreshRate(0x03, std::nullopt))) << name;
     }
-    fs::current_path(oldFolder);
+    EXPECT_EQ(contentsOf(folder.path / "captures" / "littleintro-0001.gif"), "an earlier capture");
+    std::vector<std::string> names = folder.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"captures", "first.gif"}));
+}
+
+// A file that takes a recording's name while it runs is never replaced: the
+// recording fails, leaving nothing, and the run is marked as failed.
+TEST(RecordingSwitch, NeverReplacesAFileThatTookItsNameMeanwhile) {
+    TempFolder folder;
+    RecordingSwitch recording(std::nullopt, std::nullopt, folder.path.string());
+    PcMachine machine;
+    std::string message;
+    ASSERT_TRUE(recording.start(machine, message)) << message;
+    EXPECT_TRUE(recording.onRead(machine, message)) << message;
+    fs::path taken = folder.path / "littleintro-0001.gif";
+    writeText(taken, "written meanwhile");
+    EXPECT_FALSE(recording.stop(message));
+    EXPECT_NE(message.find("File exists"), std::string::npos) << message;
+    EXPECT_TRUE(recording.failed());
+    EXPECT_EQ(contentsOf(taken), "written meanwhile");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"littleintro-0001.gif"});
 }
 
 TEST(Demo, RunsTheWholeShowingHeadlessAtEveryPace) {

@@ -34,8 +34,23 @@ status=$?
 [ "$status" -eq 3 ] || fail "unfinished run exited $status, not 3"
 [ "$(wc -l <err.txt)" -eq 1 ] || fail "unfinished run did not say so in one line"
 
+# Outputs that are no regular file, and paths the system refuses: a name part over
+# 255 bytes, a path over PATH_MAX, a loop of symbolic links.
+mkfifo fifo fifo.gif
+mknod null c 1 3 2>/dev/null || echo "skip: no device node (mknod needs root)"
+ln -s loop loop
+long=$(printf 'n%.0s' {1..300})
+deep=$(printf 'd/%.0s' {1..2100})x
+bad_outputs=(
+  "--dump 19:fifo" "--snapshot 19:fifo" "--record fifo.gif"
+  "--dump 19:$long" "--snapshot 19:$long.png" "--record $long.gif"
+  "--dump 19:$deep" "--snapshot 19:$deep.png" "--record $deep.gif"
+  "--dump 19:loop" "--snapshot 19:loop/x.png" "--record loop/x.gif"
+)
+[ -c null ] && bad_outputs+=("--dump 19:null" "--snapshot 19:null" "--record null")
+
 # Bad input: one line naming the problem, status 2, before anything runs.
-bad_inputs=(
+bad_inputs=("${bad_outputs[@]}"
   "--no-such-option"
   "--keys 5"
   "--keys 5=39,5=B9"
@@ -54,11 +69,15 @@ for args in "${bad_inputs[@]}"; do
   # shellcheck disable=SC2086
   "$bin" --headless --keys 5=39 $args --snapshot 1:early.png >out.txt 2>err.txt
   status=$?
-  [ "$status" -eq 2 ] || fail "'$args' exited $status, not 2"
-  [ "$(wc -l <err.txt)" -eq 1 ] || fail "'$args' did not give exactly one line: $(cat err.txt)"
-  [ -e early.png ] && fail "'$args' ran before refusing"
+  shown=${args:0:60}
+  [ "$status" -eq 2 ] || fail "'$shown' exited $status, not 2"
+  [ "$(wc -l <err.txt)" -eq 1 ] || fail "'$shown' did not give exactly one line: $(cut -c1-200 err.txt)"
+  [ -e early.png ] && fail "'$shown' ran before refusing"
   rm -f early.png
 done
+[ -p fifo ] && [ -p fifo.gif ] || fail "a FIFO was replaced"
+[ -c null ] || [ ! -e null ] || fail "the device node was replaced"
+ls -a | grep -q '^\.littleintro-' && fail "a refused output left a temporary file"
 
 "$bin" --help >help.txt || fail "--help failed"
 grep -q -- "--snapshot" help.txt || fail "--help does not explain --snapshot"

@@ -7,6 +7,7 @@
 #include "host/Options.h"
 #include "host/recording/RecordingSwitch.h"
 #include "host/run/ScriptPlayer.h"
+#include "host/run/StopSignals.h"
 #include "platform/emulated/PcMachine.h"
 
 int runHeadless(const HostOptions& options) {
@@ -23,12 +24,15 @@ int runHeadless(const HostOptions& options) {
     recording.reportEvery(5.0);
     auto onRead = [&player, &recording](PcMachine& m) {
         player.onRead(m);
-        recording.onRead(m);
+        std::string failure;
+        if (!recording.onRead(m, failure)) throw RunStopped{1, failure};
     };
     machine.onKeyboardRead(onRead);
     int status = runIntro(machine);
-    if (status != 0 || !recording.active()) return status;  // an unfinished recording leaves no file
+    // A run that ended, or that a stop signal ended, completes its recording; any
+    // other leaves no file.
+    if (!(status == 0 || stoppedBySignal(status)) || !recording.active()) return status;
     bool recorded = recording.stop(message);
     std::fprintf(stderr, "littleintro: %s\n", message.c_str());
-    return recorded ? 0 : 1;
+    return status != 0 ? status : (recorded ? 0 : 1);
 }

@@ -29,7 +29,7 @@ void addWindowOptions(CLI::App& app, std::vector<std::string>& presentedCaptures
         ->transform(CLI::CheckedTransformer(filters, CLI::ignore_case))
         ->option_text("nearest|sharp|linear")
         ->group(group);
-    app.add_option("--capture-dir", window.captureDir, "Folder for the Ctrl+F5 screenshots (default: the current one).")
+    app.add_option("--capture-dir", window.captureDir, "Folder for the Ctrl+F5 screenshots and Ctrl+F7 recordings (default: the current one).")
         ->check(CLI::ExistingDirectory)
         ->group(group);
     // For tests and measurements, not shown in --help.

@@ -2,11 +2,13 @@
 
 #include "host/HeadlessRun.h"
 #include "host/Options.h"
+#include "host/run/StopSignals.h"
 #if defined(LITTLEINTRO_WINDOW)
 #include "host/window/WindowRun.h"
 #endif
 
 int main(int argc, char** argv) {
+    catchStopSignals();
     ParsedOptions parsed = parseOptions(argc, argv);
     if (!parsed.options) return parsed.exitStatus;
     const HostOptions& options = *parsed.options;

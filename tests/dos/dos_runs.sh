@@ -58,5 +58,25 @@ for refusal in "--refuse-resize|allocation not asked" "--refuse-allocation|alloc
   cmp -s "$work/exit.bin" "$blank" || fail "$option: the screen at the exit is not a blank text screen"
 done
 
+# Outputs the harness cannot write: a line and status 2 before the run for the
+# script's, a line and a failing status (never an abort) for the screen at the exit.
+mkfifo "$work/fifo"
+ln -s loop "$work/loop"
+long=$work/$(printf 'n%.0s' {1..300})
+for args in "--dump 5:$long" "--snapshot 5:$work/loop/x.png" "--dump 5:$work/fifo" "--exit-dump $long" \
+  "--exit-dump $work/loop/x" "--exit-dump $work/fifo"; do
+  shown=${args:0:60}
+  # shellcheck disable=SC2086
+  "$harness" --quiet "$com" --refuse-resize $args 2>"$work/err.txt"
+  status=$?
+  case $args in
+  --exit-dump*) [ "$status" -eq 1 ] || [ "$status" -eq 2 ] || fail "'$shown' exited $status, not 1 or 2" ;;
+  *) [ "$status" -eq 2 ] || fail "'$shown' exited $status, not 2" ;;
+  esac
+  [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "'$shown' did not give one line: $(cut -c1-200 "$work/err.txt")"
+done
+[ -p "$work/fifo" ] || fail "the harness replaced a FIFO"
+ls -a "$work" | grep -q '^\.littleintro-' && fail "the harness left a temporary file"
+
 if [ "$failures" -eq 0 ]; then echo "DOS runs: all passed"; else echo "DOS runs: $failures failed"; fi
 [ "$failures" -eq 0 ]

@@ -11,6 +11,7 @@
 #include "host/run/RunOptions.h"
 #include "host/run/ScriptOptions.h"
 #include "host/run/ScriptPlayer.h"
+#include "host/run/StopSignals.h"
 #include "tools/harness/FrameStats.h"
 #include "tools/harness/Machine386.h"
 
@@ -68,6 +69,7 @@ std::string describe(const Machine386::ProgramRequests& record, const PcMachine&
 }  // namespace
 
 int main(int argc, char** argv) {
+    catchStopSignals();
     HarnessOptions options;
     if (int status = parse(argc, argv, options); status >= 0) return status;
     std::ifstream file(options.program, std::ios::binary);

@@ -4,8 +4,8 @@
 
 #include "host/files/OutputFile.h"
 
-bool writePng(const std::string& path, const RgbImage& image, std::string& reason) {
-    OutputFile file(path);
+bool writePng(const std::string& path, const RgbImage& image, std::string& reason, Existing existing) {
+    OutputFile file(path, existing);
     if (file.stream() == nullptr) {
         reason = file.error();
         return false;

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
+#include "host/files/OutputFile.h"
 #include "platform/emulated/VgaRenderer.h"
 
 // Writes an RGB picture as a PNG, whole or not at all; false with a reason.
-bool writePng(const std::string& path, const RgbImage& image, std::string& reason);
+bool writePng(const std::string& path, const RgbImage& image, std::string& reason,
+              Existing existing = Existing::Replace);

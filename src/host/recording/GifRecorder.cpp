@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cerrno>
+#include <cstring>
 #include <gif_lib.h>
 
 namespace {
@@ -70,8 +72,8 @@ int freeNumber(const PalettedFrame& now, const PalettedFrame& before, Rectangle 
 
 }  // namespace
 
-std::unique_ptr<GifRecorder> GifRecorder::open(const std::string& path, std::string& reason) {
-    std::unique_ptr<GifRecorder> recorder(new GifRecorder(path));
+std::unique_ptr<GifRecorder> GifRecorder::open(const std::string& path, Existing existing, std::string& reason) {
+    std::unique_ptr<GifRecorder> recorder(new GifRecorder(path, existing));
     if (recorder->file_.stream() == nullptr) {
         reason = recorder->file_.error();
         return nullptr;
@@ -83,7 +85,7 @@ GifRecorder::~GifRecorder() {
     if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
 }
 
-void GifRecorder::addFrame(const Vga& vga, uint64_t frame, double seconds) {
+bool GifRecorder::addFrame(const Vga& vga, uint64_t frame, double seconds) {
     if (error_.empty() && timeline_.mayBegin()) {
         PalettedFrame now = palettedFrame(vga, frame);
         if (!hasPending_ || now != pending_) {
@@ -94,6 +96,7 @@ void GifRecorder::addFrame(const Vga& vga, uint64_t frame, double seconds) {
         }
     }
     timeline_.advance(seconds);
+    return error_.empty();
 }
 
 bool GifRecorder::finish(std::string& reason) {
@@ -110,7 +113,10 @@ bool GifRecorder::finish(std::string& reason) {
 }
 
 void GifRecorder::fail(const std::string& what, int error) {
-    if (error_.empty()) error_ = what + ": " + GifErrorString(error);
+    if (!error_.empty()) return;
+    error_ = what + ": " + GifErrorString(error);
+    // A write that failed (a full disk) says why.
+    if (file_.stream() != nullptr && std::ferror(file_.stream())) error_ += std::string(" (") + std::strerror(errno) + ")";
 }
 
 // The header: GIF89a, 640 × 480, the first frame's colours, and looping for ever.

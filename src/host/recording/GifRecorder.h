@@ -19,14 +19,14 @@ struct GifFileType;
 // unchanged pixels in it transparent, drawn over what is left in place.
 class GifRecorder : public Recorder {
 public:
-    static std::unique_ptr<GifRecorder> open(const std::string& path, std::string& reason);
+    static std::unique_ptr<GifRecorder> open(const std::string& path, Existing existing, std::string& reason);
     ~GifRecorder() override;
 
-    void addFrame(const Vga& vga, uint64_t frame, double seconds) override;
+    bool addFrame(const Vga& vga, uint64_t frame, double seconds) override;
     bool finish(std::string& reason) override;
 
 private:
-    explicit GifRecorder(const std::string& path) : file_(path) {}
+    GifRecorder(const std::string& path, Existing existing) : file_(path, existing) {}
     bool start(const PalettedFrame& first);
     bool write(const PalettedFrame& frame, uint16_t delay);
     void fail(const std::string& what, int error);

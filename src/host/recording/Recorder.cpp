@@ -38,10 +38,11 @@ bool checkRecordingPath(const std::string& path, std::string& reason) {
     return true;
 }
 
-std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, std::string& reason) {
+std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, Existing existing,
+                                       std::string& reason) {
     if (!checkRecordingPath(path, reason)) return nullptr;
 #if defined(LITTLEINTRO_GIF)
-    if (extensionOf(path) == ".gif") return GifRecorder::open(path, reason);
+    if (extensionOf(path) == ".gif") return GifRecorder::open(path, existing, reason);
 #endif
-    return VideoRecorder::open(path, videoRate, reason);
+    return VideoRecorder::open(path, videoRate, existing, reason);
 }

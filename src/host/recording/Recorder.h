@@ -2,17 +2,21 @@
 #include <memory>
 #include <string>
 
+#include "host/files/OutputFile.h"
+
 struct Vga;
 
 // A recording of the intro into one file, fed at every read of the keyboard port.
 // The file appears, whole, only when finish() succeeds; a recorder destroyed
-// unfinished, or one that fails, leaves nothing behind.
+// unfinished, or one that fails, leaves nothing behind (not even when the program
+// ends through exit() half-way: see files/TemporaryFiles.h).
 class Recorder {
 public:
     virtual ~Recorder() = default;
     // The display as it stands at a read; `frame` counts refreshes (it drives the
-    // text blink) and `seconds` is how long this read stands for at the pace.
-    virtual void addFrame(const Vga& vga, uint64_t frame, double seconds) = 0;
+    // text blink) and `seconds` is how long this read stands for at the pace. False
+    // once the recording has failed (a full disk, ffmpeg gone): finish() says why.
+    virtual bool addFrame(const Vga& vga, uint64_t frame, double seconds) = 0;
     // Completes the file; false with a one-line reason.
     virtual bool finish(std::string& reason) = 0;
 };
@@ -22,5 +26,7 @@ public:
 // PATH. False with a one-line reason.
 bool checkRecordingPath(const std::string& path, std::string& reason);
 
-// A recorder for `path`, or nullptr with a reason; `videoRate` is a video's frame rate.
-std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, std::string& reason);
+// A recorder for `path`, or nullptr with a reason; `videoRate` is a video's frame
+// rate, and `existing` says whether the file may replace one of its name.
+std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, Existing existing,
+                                       std::string& reason);

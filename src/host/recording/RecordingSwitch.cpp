@@ -1,31 +1,31 @@
 #include "host/recording/RecordingSwitch.h"
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 
+#include "host/files/FreeName.h"
 #include "host/run/ModePace.h"
 #include "platform/emulated/PcMachine.h"
 
 std::string RecordingSwitch::nextPath() const {
     if (path_ && !pathUsed_) return *path_;
     std::string extension = path_ ? std::filesystem::path(*path_).extension().string() : ".gif";
-    std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    return std::string("littleintro-") + stamp + extension;
+    return firstFreeName(captureDir_, extension);
 }
 
 bool RecordingSwitch::start(const PcMachine& machine, std::string& message) {
     if (active()) return true;
+    bool named = path_ && !pathUsed_;  // the --record file, named on the command line
     std::string path = nextPath();
     std::string reason;
-    recorder_ = openRecorder(path, refreshRate(machine.vga.mode, fixedRate_), reason);
+    recorder_ = openRecorder(path, refreshRate(machine.vga.mode, fixedRate_),
+                             named ? Existing::Replace : Existing::Keep, reason);
     if (!recorder_) {
         message = reason;
+        failed_ = true;
         return false;
     }
-    pathUsed_ = pathUsed_ || (path_ && path == *path_);
+    pathUsed_ = pathUsed_ || named;
     currentPath_ = path;
     message = "recording to " + path;
     return true;
@@ -37,12 +37,13 @@ bool RecordingSwitch::stop(std::string& message) {
     bool finished = recorder_->finish(reason);
     recorder_.reset();
     message = finished ? "recorded " + currentPath_ : "no recording made: " + reason;
+    failed_ = failed_ || !finished;
     return finished;
 }
 
-void RecordingSwitch::onRead(const PcMachine& machine, double seconds) {
-    if (!active()) return;
-    recorder_->addFrame(machine.vga, machine.keyboardReads, seconds);
+bool RecordingSwitch::onRead(const PcMachine& machine, double seconds, std::string& message) {
+    if (!active()) return true;
+    if (!recorder_->addFrame(machine.vga, machine.keyboardReads, seconds)) return stop(message);
     recorded_ += seconds;
     if (reportEvery_ > 0 && recorded_ >= nextReport_ + reportEvery_) {
         nextReport_ += reportEvery_;
@@ -50,8 +51,9 @@ void RecordingSwitch::onRead(const PcMachine& machine, double seconds) {
                      currentPath_.c_str(), nextReport_, static_cast<unsigned long long>(machine.keyboardReads),
                      machine.vga.mode);
     }
+    return true;
 }
 
-void RecordingSwitch::onRead(const PcMachine& machine) {
-    onRead(machine, 1.0 / refreshRate(machine.vga.mode, fixedRate_));
+bool RecordingSwitch::onRead(const PcMachine& machine, std::string& message) {
+    return onRead(machine, 1.0 / refreshRate(machine.vga.mode, fixedRate_), message);
 }

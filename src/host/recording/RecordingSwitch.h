@@ -12,26 +12,30 @@ struct PcMachine;
 // stops it at the end.
 //
 // In the window:
-//   RecordingSwitch recording(recordPath, run.fps);
+//   RecordingSwitch recording(recordPath, run.fps, captureDir);
 //   at start:           if (recording.wanted()) recording.start(machine, message);
-//   at every port read: recording.onRead(machine, seconds of this read);
+//   at every port read: recording.onRead(machine, seconds of this read, message);
+//                       false: the recording failed, print the message
 //   on Ctrl+F7:         recording.toggle(machine, message);  then print the message
 //   in the title:       if (recording.active()) add " [REC]"
-//   at the end:         recording.stop(message)   (false on failure)
+//   at the end:         recording.stop(message), and status 1 if recording.failed()
 class RecordingSwitch {
 public:
-    // `path` is the --record file, if any; `fixedRate` the --fps rate, if any.
-    RecordingSwitch(std::optional<std::string> path, std::optional<double> fixedRate)
-        : path_(std::move(path)), fixedRate_(fixedRate) {}
+    // `path` is the --record file, if any; `fixedRate` the --fps rate, if any;
+    // `captureDir` the folder of the recordings the program names itself.
+    RecordingSwitch(std::optional<std::string> path, std::optional<double> fixedRate, std::string captureDir = ".")
+        : path_(std::move(path)), fixedRate_(fixedRate), captureDir_(std::move(captureDir)) {}
 
     // True if a recording was asked for on the command line.
     bool wanted() const { return path_.has_value(); }
     bool active() const { return recorder_ != nullptr; }
+    // True once a recording has failed to start, to be written or to be completed.
+    bool failed() const { return failed_; }
 
     // Starts a recording: to the --record file the first time, later (or without
-    // --record) to littleintro-YYYYMMDD-HHMMSS.gif (or the --record file's
-    // extension) in the current folder. A video runs at the pace of the mode in
-    // force now. False with a reason.
+    // --record) to the first free littleintro-NNNN.gif (or the --record file's
+    // extension) in the capture folder, which never replaces an earlier file. A
+    // video runs at the pace of the mode in force now. False with a reason.
     bool start(const PcMachine& machine, std::string& message);
     // Stops and completes the file; `message` says where it went, or why not.
     bool stop(std::string& message);
@@ -40,10 +44,12 @@ public:
         return active() ? stop(message) : start(machine, message);
     }
 
-    // At every read of the keyboard port, with the time the read stands for.
-    void onRead(const PcMachine& machine, double seconds);
+    // At every read of the keyboard port, with the time the read stands for. False
+    // if the recording has failed at this read: it is stopped, leaving nothing, and
+    // `message` says why.
+    bool onRead(const PcMachine& machine, double seconds, std::string& message);
     // The same at the pace: one refresh of the current mode, or 1/fps.
-    void onRead(const PcMachine& machine);
+    bool onRead(const PcMachine& machine, std::string& message);
 
     // Tells on stderr how far the recording has come, every `seconds` of it.
     void reportEvery(double seconds) { reportEvery_ = seconds; }
@@ -53,6 +59,8 @@ private:
 
     std::optional<std::string> path_;
     std::optional<double> fixedRate_;
+    std::string captureDir_;
+    bool failed_ = false;
     std::unique_ptr<Recorder> recorder_;
     std::string currentPath_;
     bool pathUsed_ = false;

@@ -1,14 +1,18 @@
 #include "host/recording/VideoRecorder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -19,6 +23,9 @@
 extern char** environ;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kStall = std::chrono::seconds(VideoRecorder::kStallSeconds);
 
 std::vector<std::string> encoderArguments(const std::string& extension) {
     if (extension == ".mp4") {
@@ -32,22 +39,31 @@ std::vector<std::string> encoderArguments(const std::string& extension) {
     return {"-c:v", "ffv1", "-pix_fmt", "bgr0", "-f", "matroska"};
 }
 
-bool writeAll(int fd, const uint8_t* bytes, size_t count) {
-    while (count > 0) {
-        ssize_t written = ::write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
+// ffmpeg in a process group of its own (the terminal's signals reach littleintro
+// alone), with SIGPIPE back to its default, which littleintro ignores.
+int spawnFfmpeg(pid_t& ffmpeg, int input, std::vector<char*>& argv) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    int failed = posix_spawnp(&ffmpeg, "ffmpeg", &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed;
 }
 
-// mkstemp makes the file private; give it the usual permissions for a new file.
-bool madeShareable(const std::string& file) {
-    mode_t mask = umask(0);
-    umask(mask);
-    return chmod(file.c_str(), 0666 & ~mask) == 0;
+// When the file was last written, and its size: ffmpeg at work changes them.
+std::pair<int64_t, off_t> lastWrite(const std::string& file) {
+    struct stat about {};
+    if (stat(file.c_str(), &about) != 0) return {0, 0};
+    return {about.st_mtim.tv_sec * 1000000000LL + about.st_mtim.tv_nsec, about.st_size};
 }
 
 }  // namespace
@@ -65,51 +81,46 @@ bool ffmpegOnPath() {
         if (end == std::string::npos) end = folders.size();
         std::string folder = end > start ? folders.substr(start, end - start) : ".";
         std::string candidate = folder + "/ffmpeg";
-        if (access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate)) return true;
+        std::error_code error;
+        if (access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate, error)) return true;
         start = end + 1;
     }
     return false;
 }
 
-std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, double rate, std::string& reason) {
-    std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(path, rate));
+std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, double rate, Existing existing,
+                                                   std::string& reason) {
+    std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(path, rate, existing));
     if (!recorder->launch(reason)) return nullptr;
     return recorder;
 }
 
 bool VideoRecorder::launch(std::string& reason) {
-    std::filesystem::path target(path_);
-    std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-    temporary_ = folder + "/.littleintro-XXXXXX";
-    int fd = mkstemp(temporary_.data());
-    if (fd < 0) {
-        reason = path_ + ": " + std::strerror(errno);
-        temporary_.clear();
+    if (file_.stream() == nullptr) {
+        reason = file_.error();
         return false;
     }
-    ::close(fd);
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.6f", rate_);
     std::vector<std::string> arguments = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                           "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "640x480",
                                           "-framerate", rate, "-i", "pipe:0"};
-    for (std::string& argument : encoderArguments(target.extension().string())) arguments.push_back(argument);
-    arguments.push_back(temporary_);
+    for (std::string& argument : encoderArguments(std::filesystem::path(path_).extension().string())) {
+        arguments.push_back(argument);
+    }
+    arguments.push_back(file_.temporaryPath());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    // A socket rather than a pipe: a send to an ffmpeg that has gone is an error
+    // (MSG_NOSIGNAL) whatever the process does with SIGPIPE.
     int ends[2];
-    if (pipe(ends) != 0) {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         reason = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
         return false;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, ends[1]);
-    int failed = posix_spawnp(&ffmpeg_, "ffmpeg", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    int failed = spawnFfmpeg(ffmpeg_, ends[0], argv);
     ::close(ends[0]);
     if (failed != 0) {
         ::close(ends[1]);
@@ -118,49 +129,89 @@ bool VideoRecorder::launch(std::string& reason) {
         return false;
     }
     pipe_ = ends[1];
-    std::signal(SIGPIPE, SIG_IGN);  // a failing ffmpeg shows as a write error instead
+    file_.handOver(ffmpeg_);
     return true;
 }
 
 VideoRecorder::~VideoRecorder() {
     if (ffmpeg_ >= 0) kill(ffmpeg_, SIGKILL);  // unfinished: nothing of it is wanted
     endFfmpeg();
-    if (!temporary_.empty()) std::remove(temporary_.c_str());
 }
 
-void VideoRecorder::addFrame(const Vga& vga, uint64_t frame, double seconds) {
+bool VideoRecorder::addFrame(const Vga& vga, uint64_t frame, double seconds) {
     int64_t repeats = ticksAt(elapsed_ + seconds, rate_) - ticksAt(elapsed_, rate_);
     elapsed_ += seconds;
-    if (repeats <= 0 || broken_) return;
+    if (repeats <= 0 || !broken_.empty()) return broken_.empty();
     RgbImage image = scaleForRecording(renderDisplay(vga, frame));
-    for (int64_t i = 0; i < repeats && !broken_; ++i) {
-        broken_ = !writeAll(pipe_, image.pixels.data(), image.pixels.size());
-        ++frames_;
-    }
+    for (int64_t i = 0; i < repeats && send(image.pixels.data(), image.pixels.size()); ++i) ++frames_;
+    return broken_.empty();
 }
 
-// Closes the pipe and waits: true if ffmpeg ended with status 0.
+// Sends the bytes; false (with broken_ set) once ffmpeg has gone, or has taken
+// nothing for kStall.
+bool VideoRecorder::send(const uint8_t* bytes, size_t count) {
+    Clock::time_point deadline = Clock::now() + kStall;
+    while (count > 0) {
+        ssize_t sent = ::send(pipe_, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            bytes += sent;
+            count -= static_cast<size_t>(sent);
+            deadline = Clock::now() + kStall;
+            continue;
+        }
+        if (sent < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            broken_ = "ffmpeg has taken no frame for " + std::to_string(kStallSeconds) + " s";
+            return false;
+        }
+        pollfd writable{pipe_, POLLOUT, 0};
+        poll(&writable, 1, static_cast<int>(left.count()));
+    }
+    if (count > 0) broken_ = "ffmpeg failed";
+    return count == 0;
+}
+
+// Closes the pipe and waits: true if ffmpeg ended with status 0. One that leaves
+// its file untouched for kStall is killed.
 bool VideoRecorder::endFfmpeg() {
     if (pipe_ >= 0) ::close(pipe_);
     pipe_ = -1;
     if (ffmpeg_ < 0) return false;
     int status = 0;
-    while (waitpid(ffmpeg_, &status, 0) < 0 && errno == EINTR) {
+    auto written = lastWrite(file_.temporaryPath());
+    Clock::time_point deadline = Clock::now() + kStall;
+    bool killed = false;
+    for (;;) {
+        pid_t ended = waitpid(ffmpeg_, &status, WNOHANG);
+        if (ended == ffmpeg_ || (ended < 0 && errno != EINTR)) break;
+        auto now = lastWrite(file_.temporaryPath());
+        if (now != written) {
+            written = now;
+            deadline = Clock::now() + kStall;
+        } else if (!killed && Clock::now() > deadline) {
+            if (broken_.empty()) broken_ = "ffmpeg has not finished the file in " + std::to_string(kStallSeconds) + " s";
+            killed = kill(ffmpeg_, SIGKILL) == 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ffmpeg_ = -1;
+    file_.handOver(-1);  // ended: nothing left to kill
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool VideoRecorder::finish(std::string& reason) {
+    if (!broken_.empty() && ffmpeg_ >= 0) kill(ffmpeg_, SIGKILL);  // a failed video is not wanted
     bool ended = endFfmpeg();
     if (frames_ == 0) {
         reason = "nothing was recorded";
-    } else if (broken_ || !ended) {
+    } else if (!broken_.empty()) {
+        reason = path_ + ": " + broken_;
+    } else if (!ended) {
         reason = path_ + ": ffmpeg failed";
-    } else if (!madeShareable(temporary_) || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        reason = path_ + ": " + std::strerror(errno);
+    } else if (!file_.commit()) {
+        reason = file_.error();
     } else {
-        temporary_.clear();
         return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include <string>
 #include <sys/types.h>
 
+#include "host/files/OutputFile.h"
 #include "host/recording/Recorder.h"
 
 // True for the video names a recording may have: .mp4, .webm and .mkv.
@@ -13,28 +14,38 @@ bool ffmpegOnPath();
 
 // A video of the intro made by the ffmpeg program: 640 × 480 RGB frames (see
 // RecordingFrame.h) go down a pipe at a constant frame rate, each read's picture
-// repeated for as many frames as its time covers. ffmpeg writes a hidden file in
-// the target's folder, renamed to the target when it has ended cleanly.
+// repeated for as many frames as its time covers. ffmpeg writes the OutputFile's
+// temporary file, which becomes the target when ffmpeg has ended cleanly.
 // .mp4 is H.264 and .webm VP9, both 4:2:0; .mkv is lossless FFV1 in RGB.
+//
+// ffmpeg runs in a process group of its own, so that the terminal's Ctrl+C
+// reaches only littleintro, which then ends the video properly. An ffmpeg that
+// dies, or stalls (takes no frame, or does not finish its file, for
+// kStallSeconds), fails the recording, and nothing of it is left.
 class VideoRecorder : public Recorder {
 public:
-    static std::unique_ptr<VideoRecorder> open(const std::string& path, double rate, std::string& reason);
+    static constexpr int kStallSeconds = 10;
+
+    static std::unique_ptr<VideoRecorder> open(const std::string& path, double rate, Existing existing,
+                                               std::string& reason);
     ~VideoRecorder() override;
 
-    void addFrame(const Vga& vga, uint64_t frame, double seconds) override;
+    bool addFrame(const Vga& vga, uint64_t frame, double seconds) override;
     bool finish(std::string& reason) override;
 
 private:
-    VideoRecorder(std::string path, double rate) : path_(std::move(path)), rate_(rate) {}
+    VideoRecorder(const std::string& path, double rate, Existing existing)
+        : file_(path, existing), path_(path), rate_(rate) {}
     bool launch(std::string& reason);
+    bool send(const uint8_t* bytes, size_t count);
     bool endFfmpeg();
 
+    OutputFile file_;
     std::string path_;
-    std::string temporary_;
     double rate_;
     double elapsed_ = 0;
     int pipe_ = -1;
     pid_t ffmpeg_ = -1;
-    bool broken_ = false;
+    std::string broken_;  // why the frames stopped going to ffmpeg
     uint64_t frames_ = 0;
 };

@@ -1,10 +1,12 @@
 #include "host/run/ScriptPlayer.h"
 
 #include "host/run/CaptureSink.h"
+#include "host/run/StopSignals.h"
 #include "platform/emulated/PcMachine.h"
 #include "platform/emulated/VgaRenderer.h"
 
 void ScriptPlayer::onRead(PcMachine& machine) const {
+    stopIfSignalled();
     uint64_t read = machine.keyboardReads;
     if (read > maxReads_) {
         throw RunStopped{3, "the intro has not ended after " + std::to_string(maxReads_) + " keyboard reads"};

@@ -10,7 +10,8 @@ struct PcMachine;
 // Plays a script against the emulated PC: at each read of the keyboard port it
 // sets the port as scripted, then hands the snapshots and dumps asked for at that
 // read to the sink. A run that reaches `maxReads` reads without ending stops with
-// status 3.
+// status 3; one that a stop signal has come to stops with 128 + the signal
+// (StopSignals.h). Every front end plays its script here, so every one stops so.
 class ScriptPlayer {
 public:
     ScriptPlayer(Script script, uint64_t maxReads, CaptureSink* captures)

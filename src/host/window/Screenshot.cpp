@@ -1,8 +1,5 @@
 #include "host/window/Screenshot.h"
 
-#include <cstdio>
-#include <filesystem>
-
 namespace {
 
 struct Size {
@@ -21,13 +18,4 @@ Size monitorSize(const RgbImage& source) {
 RgbImage monitorPicture(const RgbImage& source) {
     Size size = monitorSize(source);
     return resampleNearest(source, size.width, size.height);
-}
-
-std::string freeScreenshotPath(const std::string& folder) {
-    for (int number = 1;; ++number) {
-        char name[32];
-        std::snprintf(name, sizeof name, "littleintro-%04d.png", number);
-        std::filesystem::path path = std::filesystem::path(folder) / name;
-        if (!std::filesystem::exists(path)) return path.string();
-    }
 }

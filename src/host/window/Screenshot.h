@@ -8,6 +8,3 @@
 // five across and six down), 640×480 stays as it is, and 720×400 text becomes
 // 1440×1080 (each pixel two across and, unevenly, two or three down).
 RgbImage monitorPicture(const RgbImage& source);
-
-// The first free name littleintro-NNNN.png in the folder, from 0001 on.
-std::string freeScreenshotPath(const std::string& folder);

@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "host/files/CaptureFiles.h"
+#include "host/files/FreeName.h"
 #include "host/files/PngFile.h"
 #include "host/recording/RecordingSwitch.h"
 #include "host/run/IntroRun.h"
 #include "host/run/RunOptions.h"
 #include "host/run/ScriptPlayer.h"
+#include "host/run/StopSignals.h"
 #include "host/window/Display.h"
 #include "host/window/KeyRouter.h"
 #include "host/window/Pacer.h"
@@ -38,7 +40,7 @@ public:
           display_(window),
           pacer_(run.fps),
           player_(run.script, run.maxReads, &captureFiles_),
-          recording_(recordPath, run.fps),
+          recording_(recordPath, run.fps, window.captureDir),
           start_(start) {
         // Ticks faster than the display would be drawn in vain: cap the presents.
         minPresentInterval_ = std::chrono::duration<double>(1 / std::max(75.0, display_.refreshRate()));
@@ -50,8 +52,9 @@ public:
         pumpEvents(machine);
         player_.onRead(machine);
         double rate = pacer_.rate(machine.vga.mode);
-        if (rate > 0) recording_.onRead(machine, 1 / rate);
-        else recording_.onRead(machine);
+        std::string failure;
+        bool recorded = rate > 0 ? recording_.onRead(machine, 1 / rate, failure) : recording_.onRead(machine, failure);
+        if (!recorded) tellRecording(failure);
     }
 
     // --record: the recording runs from the first read; false if it cannot start.
@@ -69,6 +72,9 @@ public:
         recording_.stop(message);
         if (!message.empty()) std::fprintf(stderr, "littleintro: %s\n", message.c_str());
     }
+
+    // True if a recording of this run has failed: the run then ends with status 1.
+    bool recordingFailed() const { return recording_.failed(); }
 
     void report() const {
         std::fprintf(stderr, "littleintro: first frame presented %.1f ms after start; %s\n",
@@ -117,9 +123,10 @@ private:
     }
 
     void saveScreenshot(const PcMachine& machine) {
-        std::string path = freeScreenshotPath(options_.captureDir);
+        std::string path = firstFreeName(options_.captureDir, ".png");
         std::string reason;
-        if (writePng(path, monitorPicture(renderDisplay(machine.vga, machine.keyboardReads)), reason)) {
+        RgbImage picture = monitorPicture(renderDisplay(machine.vga, machine.keyboardReads));
+        if (writePng(path, picture, reason, Existing::Keep)) {
             std::fprintf(stderr, "littleintro: saved %s\n", path.c_str());
             display_.flashTitle("saved " + path);
         } else {
@@ -131,6 +138,10 @@ private:
     void toggleRecording(const PcMachine& machine) {
         std::string message;
         recording_.toggle(machine, message);
+        tellRecording(message);
+    }
+
+    void tellRecording(const std::string& message) {
         std::fprintf(stderr, "littleintro: %s\n", message.c_str());
         display_.setTitleMark(recording_.active() ? " [REC]" : "");
         display_.flashTitle(message);
@@ -174,9 +185,10 @@ int runWindow(const RunOptions& run, const WindowOptions& window, const std::opt
         machine.onKeyboardRead(onRead);
         if (!session.startRecording(machine)) return 2;
         int status = runIntro(machine);
-        if (status == 0) session.stopRecording();
+        // Closing the window, the intro's end and a stop signal keep the recording.
+        if (status == 0 || stoppedBySignal(status)) session.stopRecording();
         if (window.paceReport) session.report();
-        return status;
+        return status == 0 && session.recordingFailed() ? 1 : status;
     } catch (const DisplayError& error) {
         std::fprintf(stderr, "littleintro: %s\n", error.message.c_str());
         return 1;

@@ -1,0 +1,48 @@
+#include "host/files/TemporaryFiles.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Temporary {
+    std::string path;
+    pid_t writer = -1;
+};
+
+std::vector<Temporary>& tracked() {
+    static std::vector<Temporary> temporaries;
+    return temporaries;
+}
+
+void removeLeftovers() {
+    for (const Temporary& temporary : tracked()) {
+        if (temporary.writer > 0 && kill(temporary.writer, SIGKILL) == 0) waitpid(temporary.writer, nullptr, 0);
+        unlink(temporary.path.c_str());
+    }
+    tracked().clear();
+}
+
+}  // namespace
+
+void trackTemporary(const std::string& path) {
+    std::vector<Temporary>& temporaries = tracked();
+    // Registered after the list exists, so that it runs before the list is destroyed.
+    static const bool cleanUpAtExit = std::atexit(removeLeftovers) == 0;
+    (void)cleanUpAtExit;
+    temporaries.push_back({path});
+}
+
+void setTemporaryWriter(const std::string& path, pid_t writer) {
+    for (Temporary& temporary : tracked()) {
+        if (temporary.path == path) temporary.writer = writer;
+    }
+}
+
+void untrackTemporary(const std::string& path) {
+    std::erase_if(tracked(), [&](const Temporary& temporary) { return temporary.path == path; });
+}

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Faults sent to real processes: the stop signals, a closed stderr, a full disk, an
+# ffmpeg that dies or stalls. Each must end the run with its status and a line that
+# says why, keep a recording the signals leave whole, and leave no temporary file.
+# Usage: faults.sh LITTLEINTRO [LITTLE386 LITTLE.COM]
+set -u
+bin=$(realpath "$1") harness=${2:+$(realpath "$2")} com=${3:+$(realpath "$3")}
+# shellcheck source=tests/processes.sh
+. "$(dirname "$(realpath "$0")")/processes.sh"
+work=$(mktemp -d)
+cleanup() {
+  mountpoint -q "$work/small" 2>/dev/null && umount "$work/small"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work" || exit 1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The first routine, for ever: a run that only a fault ends.
+endless=(--clock 00:00 --keys "5=39,6=B9" --max-reads 100000000)
+# The whole intro, to its end.
+whole=(--clock 00:00 --keys "5=39,6=B9,20=01,25=81,125=01")
+
+# A stop signal to the run's process group, as the terminal sends Ctrl+C: the run
+# stops at its next read with 128 + the signal and completes its recording (ffmpeg,
+# in a group of its own, must not die of it).
+# signal | status | recording
+signal_cases=("INT|130|int.gif" "TERM|143|term.gif" "HUP|129|hup.gif" "INT|130|int.mkv" "TERM|143|term.mp4")
+for entry in "${signal_cases[@]}"; do
+  IFS='|' read -r signal status file <<<"$entry"
+  have "$file" || { echo "skip: SIG$signal into $file: not in this build or on this machine"; continue; }
+  setsid "$bin" --headless "${endless[@]}" --record "$file" 2>err.txt &
+  pid=$!
+  until_true 60 writing || fail "SIG$signal: $file was never begun"
+  case $file in
+  *.gif) ;;
+  *)
+    ffmpeg=$(children "$pid")
+    [ -n "$ffmpeg" ] && [ -n "$(group_of "$ffmpeg")" ] && [ "$(group_of "$ffmpeg")" != "$(group_of "$pid")" ] ||
+      fail "SIG$signal: ffmpeg ($ffmpeg) is in littleintro's process group"
+    ;;
+  esac
+  kill -s "$signal" -- "-$pid"
+  expected=$status
+  reap "$pid" "SIG$signal into $file"
+  [ "$status" -eq "$expected" ] || fail "SIG$signal into $file exited $status, not $expected: $(cat err.txt)"
+  grep -q "stopped by SIG$signal" err.txt || fail "SIG$signal: not said: $(cat err.txt)"
+  whole_recording "$file" || fail "SIG$signal: $file is not a whole recording"
+  no_leftovers "SIG$signal into $file"
+  rm -f "$file"
+done
+
+# A closed stderr: every message fails to be written, and the run goes on to its
+# end, as if nothing had happened (not killed by SIGPIPE).
+closed_stderr() {
+  python3 -c 'import os, subprocess, sys
+r, w = os.pipe(); os.close(r)
+sys.exit(subprocess.call(sys.argv[1:], stdout=w, stderr=w))' "$@"
+}
+if have closed.gif; then
+  closed_stderr "$bin" --headless --demo --record closed.gif
+  status=$?
+  [ "$status" -eq 0 ] || fail "a run with a closed stderr exited $status"
+  whole_gif closed.gif || fail "a run with a closed stderr did not complete its recording"
+  no_leftovers "closed stderr"
+fi
+closed_stderr "$bin" --headless --keys 5=39 --max-reads 50
+status=$?
+[ "$status" -eq 3 ] || fail "an unfinished run with a closed stderr exited $status, not 3"
+
+# ffmpeg killed or stalled under a recording: status 1 and one line, no file.
+# how | what the line says
+if have_ffmpeg; then
+  for entry in "KILL|ffmpeg failed" "STOP|taken no frame"; do
+    IFS='|' read -r how said <<<"$entry"
+    "$bin" --headless "${endless[@]}" --record broken.mkv 2>err.txt &
+    pid=$!
+    until_true 60 writing || fail "ffmpeg $how: the video was never begun"
+    ffmpeg=$(children "$pid")
+    kill -s "$how" "$ffmpeg"
+    reap "$pid" "ffmpeg $how"
+    [ "$status" -eq 1 ] || fail "ffmpeg $how: exited $status, not 1"
+    [ "$(wc -l <err.txt)" -eq 1 ] && grep -q "^littleintro: .*$said" err.txt || fail "ffmpeg $how: said $(cat err.txt)"
+    [ -e broken.mkv ] && fail "ffmpeg $how: broken.mkv was made"
+    [ -e "/proc/$ffmpeg" ] && fail "ffmpeg $how: ffmpeg is left running" && kill -KILL "$ffmpeg"
+    no_leftovers "ffmpeg $how"
+  done
+else
+  echo "skip: ffmpeg killed or stalled: no ffmpeg"
+fi
+
+# A full disk: a 64 KiB tmpfs, half filled. Status 1, one line from littleintro
+# (ffmpeg may say more), nothing left.
+# what | the arguments
+mkdir small
+if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k tmpfs small 2>/dev/null; then
+  head -c 32768 /dev/zero >small/filler
+  disk_cases=("a dump|--dump 19:small/semi.bin" "a GIF|--record small/run.gif" "a video|--record small/run.mkv")
+  for entry in "${disk_cases[@]}"; do
+    IFS='|' read -r what args <<<"$entry"
+    case $args in
+    --record*) have "${args##* }" || { echo "skip: $what on a full disk: not in this build or on this machine"; continue; } ;;
+    esac
+    # shellcheck disable=SC2086
+    "$bin" --headless "${whole[@]}" $args 2>err.txt
+    status=$?
+    [ "$status" -eq 1 ] || fail "$what on a full disk exited $status, not 1: $(cat err.txt)"
+    [ "$(grep -c '^littleintro:' err.txt)" -eq 1 ] || fail "$what on a full disk said: $(cat err.txt)"
+    left=$(find small -mindepth 1 ! -name filler)
+    [ -z "$left" ] && no_leftovers "$what on a full disk" || fail "$what on a full disk left $left"
+  done
+  umount small
+else
+  echo "skip: a full disk: cannot mount a small tmpfs (needs root)"
+fi
+
+# The harness stops at its next read as littleintro does.
+if [ -n "$harness" ]; then
+  "$harness" --quiet "$com" "${endless[@]}" 2>err.txt &
+  pid=$!
+  sleep 0.5
+  kill -TERM "$pid"
+  reap "$pid" "SIGTERM to the harness"
+  [ "$status" -eq 143 ] || fail "SIGTERM to the harness: exited $status, not 143"
+  [ "$(cat err.txt)" = "little386: stopped by SIGTERM" ] || fail "SIGTERM to the harness said: $(cat err.txt)"
+fi
+
+if [ "$failures" -eq 0 ]; then echo "faults: all passed"; else echo "faults: $failures failed"; fi
+[ "$failures" -eq 0 ]
