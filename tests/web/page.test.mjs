@@ -221,6 +221,7 @@ describe(`the page in ${browserName}`, () => {
     await page.click('#fullscreen');
     await waitFor(page, () => document.fullscreenElement?.id === 'stage');
     await page.keyboard.down('Alt');
+    await waitForReads(page, 3);  // (a press and a release within one read show only as the release)
     await page.keyboard.press('Enter');
     await page.keyboard.up('Alt');
     await waitFor(page, () => document.fullscreenElement === null);
