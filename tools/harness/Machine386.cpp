@@ -138,6 +138,7 @@ uint32_t Machine386::portIn(uint32_t port) {
             x86emu_stop(emu_);
             return pc_.keyboardPort;
         }
+    // Bit 7 of the index written to port 70h masks the NMI; the register is bits 0-6.
     case 0x71: return pc_.clock.read(cmosIndex_ & 0x7F);
     default: stop("a read of port " + hex(port)); return 0xFF;
     }
