@@ -64,7 +64,8 @@ void wholeScriptedRun(benchmark::State& state) {
         PcMachine machine;
         machine.clock.fixed = script.clock;
         ScriptPlayer player(script, kDefaultMaxReads, nullptr);
-        machine.beforeKeyboardRead = [&player](PcMachine& m) { player.onRead(m); };
+        auto onRead = [&player](PcMachine& m) { player.onRead(m); };
+        machine.onKeyboardRead(onRead);
         benchmark::DoNotOptimize(runIntro(machine));
     }
 }

@@ -15,7 +15,7 @@ struct x86emu_s;
 // The CPU's view of the hardware:
 //   A0000–AFFFF  Vga::writeA000 / readA000 (the mode-13h frame or the planes)
 //   B8000–BFFFF  Vga::text
-//   port 60h     the keyboard port, read through PcMachine::beforeKeyboardRead,
+//   port 60h     the keyboard port, read through PcMachine::onKeyboardRead,
 //                exactly as EmulatedPlatform reads it
 //   ports 70h/71h  CmosClock;  3C4h/3C5h  the sequencer's map mask
 // Any other port, interrupt or fault stops the run as a fault.

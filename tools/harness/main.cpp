@@ -127,10 +127,11 @@ int main(int argc, char** argv) {
     CaptureFiles files;
     ScriptPlayer player(options.script, options.maxReads, &files);
     FrameStats stats;
-    pc.beforeKeyboardRead = [&](PcMachine& machine) {
+    auto onRead = [&](PcMachine& machine) {
         stats.onRead(machine.vga.mode, cpu.instructions());
         player.onRead(machine);
     };
+    pc.onKeyboardRead(onRead);
     Machine386::Exit exit = cpu.run();
 
     if (!options.quiet) {

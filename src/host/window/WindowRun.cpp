@@ -198,7 +198,8 @@ int runWindow(const RunOptions& run, const WindowOptions& window, const std::opt
         WindowSession session(run, window, recordPath, start);
         PcMachine machine;
         machine.clock.fixed = run.script.clock;
-        machine.beforeKeyboardRead = [&session](PcMachine& m) { session.onRead(m); };
+        auto onRead = [&session](PcMachine& m) { session.onRead(m); };
+        machine.onKeyboardRead(onRead);
         if (!session.startRecording(machine)) return 2;
         int status = runIntro(machine);
         // Closing the window, the intro's end and a stop signal keep the recording.
