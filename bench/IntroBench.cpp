@@ -1,4 +1,5 @@
-// One frame of each routine, and a whole scripted run, on the emulated PC.
+// One frame of each routine, through the functions the intro's own loops call, and
+// a whole scripted run, on the emulated PC.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -8,33 +9,36 @@
 #include "host/run/ScriptPlayer.h"
 #include "platform/PcPlatform.h"
 #include "platform/emulated/PcMachine.h"
-#include "realplane/OrbitBitmap.h"
 #include "realplane/RealPlaneLoop.h"
-#include "semifractal/OrbitMeasure.h"
+#include "semifractal/OrbitRowVector.h"
+#include "semifractal/SemiFractalFrame.h"
 #include "semifractal/WaveTable.h"
 
 namespace {
 
-// 5,280 pixels: one twelfth of the first routine's picture, as one frame draws it.
-void semiFractalFrame(benchmark::State& state) {
+// 5,280 pixels: one twelfth of the first routine's picture, as one frame draws it,
+// the offset and the start value moving on as in the loop.
+void semiFractalFrame(benchmark::State& state, RowPainter paint) {
     std::vector<uint8_t> buffer(69632);
-    std::vector<uint8_t> frame(64000);
+    std::vector<uint8_t> pixels(64000);
     WaveTable table = buildWaveTable(WorkBuffer{FarMemory(buffer.data())});
+    IndexedFrame frame{FarMemory(pixels.data())};
+    InterlaceReader offset;
     uint16_t start = 35000;
     for (auto _ : state) {
-        for (int row = 0; row < 66; ++row) {
-            for (int column = 0; column < 80; ++column) {
-                uint32_t s = orbitMeasure(table, static_cast<uint16_t>(57066 + 90 * row),
-                                          static_cast<uint16_t>(45815 + 120 * column), start);
-                frame[320 * 3 * row + 4 * column] = measureToColour(s);
-            }
-        }
+        drawSemiFractalFrame(frame, table, offset, start, paint);
         start = static_cast<uint16_t>(start + 23);
-        benchmark::DoNotOptimize(frame.data());
+        offset.next();
+        benchmark::DoNotOptimize(pixels.data());
     }
     state.SetItemsProcessed(state.iterations() * 5280);
 }
-BENCHMARK(semiFractalFrame);
+BENCHMARK_CAPTURE(semiFractalFrame, portable, paintRowPortable);
+BENCHMARK_CAPTURE(semiFractalFrame, vector, paintRowVector);
+#if defined(LITTLEINTRO_X86_ROW_FORMS)
+// The SSE2 form, which the vector row runs where the processor has no AVX2.
+BENCHMARK_CAPTURE(semiFractalFrame, sse2, paintRowSse2);
+#endif
 
 // 3,000 points with the clear and the copy to the planar display.
 void realPlaneFrame(benchmark::State& state) {
@@ -46,18 +50,7 @@ void realPlaneFrame(benchmark::State& state) {
     std::vector<uint8_t> buffer(69632);
     OrbitBitmap bitmap{FarMemory(buffer.data())};
     RealPlaneParameters p = seedFromClock(platform);
-    for (auto _ : state) {
-        stepParameter(p.a);
-        stepParameter(p.b);
-        stepParameter(p.c);
-        bitmap.clearWindow();
-        OrbitPoint point{0, 0};
-        for (int i = 0; i < 3000; ++i) {
-            point = orbitStep(point, p.a.value, p.b.value, p.c.value);
-            bitmap.plotPoint(point.x, point.y);
-        }
-        bitmap.showWindow(platform);
-    }
+    for (auto _ : state) drawRealPlaneFrame(platform, bitmap, p);
     state.SetItemsProcessed(state.iterations() * 3000);
 }
 BENCHMARK(realPlaneFrame);
@@ -71,7 +64,8 @@ void wholeScriptedRun(benchmark::State& state) {
         PcMachine machine;
         machine.clock.fixed = script.clock;
         ScriptPlayer player(script, kDefaultMaxReads, nullptr);
-        machine.beforeKeyboardRead = [&player](PcMachine& m) { player.onRead(m); };
+        auto onRead = [&player](PcMachine& m) { player.onRead(m); };
+        machine.onKeyboardRead(onRead);
         benchmark::DoNotOptimize(runIntro(machine));
     }
 }

@@ -16,9 +16,11 @@ set(DOS_FLAGS -m16 -march=i386 -Os -DLITTLEINTRO_DOS -ffreestanding -fno-excepti
     -mgeneral-regs-only -mpreferred-stack-boundary=2 -flto)
 
 # The first routine's per-pixel orbit is the one hot loop: the DOS build takes it in
-# 386 assembly (OrbitMeasure386.cpp) instead of the portable one.
+# 386 assembly (OrbitMeasure386.cpp) instead of the portable one, and measures its
+# rows pixel by pixel, without the hosts' vector rows.
 set(DOS_SOURCES ${CORE_SOURCES})
-list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitMeasure.cpp)
+list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitMeasure.cpp
+     ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitRowVector.cpp)
 
 add_library(little_dos_objects OBJECT ${DOS_SOURCES}
   ${DOS_DIR}/Start.cpp
@@ -26,6 +28,8 @@ add_library(little_dos_objects OBJECT ${DOS_SOURCES}
   ${DOS_DIR}/DosPlatform.cpp
   ${DOS_DIR}/OrbitMeasure386.cpp)
 target_include_directories(little_dos_objects PRIVATE ${CMAKE_SOURCE_DIR}/src ${GENERATED_DIR})
+# Far memory is a segment here (common/FarMemory.h names the body's header).
+target_compile_definitions(little_dos_objects PRIVATE "LITTLEINTRO_FAR_MEMORY_H=\"platform/dos/FarMemoryDos.h\"")
 target_compile_options(little_dos_objects PRIVATE ${DOS_FLAGS} -Wall -Wextra)
 add_dependencies(little_dos_objects palette_data)
 set(DOS_OBJECTS $<TARGET_OBJECTS:little_dos_objects>)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedMachine.h"
+#include "semifractal/MeasureToColour.h"
 #include "semifractal/OrbitMeasure.h"
 #include "semifractal/WaveTable.h"
 

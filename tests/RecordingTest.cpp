@@ -296,14 +296,13 @@ TEST(RecordingInput, BadInputStopsWithOneLineAndStatus2AndLeavesNoFile) {
         }
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
-        testing::internal::CaptureStderr();
         ParsedOptions parsed = parseOptions(static_cast<int>(argv.size()), argv.data());
-        std::string said = testing::internal::GetCapturedStderr();
+        const std::string& said = parsed.message;
         setenv("PATH", oldPath.c_str(), 1);
         EXPECT_FALSE(parsed.options) << c.said;
         EXPECT_EQ(parsed.exitStatus, 2) << c.said;
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        EXPECT_EQ(said.find('\n'), std::string::npos) << said;
         if (c.path != nullptr) {
             EXPECT_FALSE(fs::exists(c.path)) << c.path;
         }
@@ -388,7 +387,8 @@ TEST(RecordingSwitch, NeverReplacesAFileThatTookItsNameMeanwhile) {
 
 TEST(Demo, RunsTheWholeShowingHeadlessAtEveryPace) {
     for (std::vector<std::string> words : {std::vector<std::string>{"littleintro", "--headless", "--demo"},
-                                           {"littleintro", "--headless", "--demo", "--fps", "30"}}) {
+                                           {"littleintro", "--headless", "--demo", "--fps", "30"},
+                                           {"littleintro", "--headless", "--demo", "--fps", "0.01"}}) {
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         ParsedOptions parsed = parseOptions(static_cast<int>(argv.size()), argv.data());

@@ -21,13 +21,14 @@ struct ScriptedMachine {
 
     // 0 when the intro ended by itself, 3 when stopped after `reads` reads.
     int run() {
-        machine.beforeKeyboardRead = [this](PcMachine& m) {
+        auto onRead = [this](PcMachine& m) {
             uint64_t read = m.keyboardReads;
             if (read > reads) throw RunStopped{3, ""};
             if (auto key = keys.find(read); key != keys.end()) m.keyboardPort = key->second;
             modeAtRead.push_back(m.vga.mode);
             if (dumpReads.count(read)) dumps[read] = m.vga.dump();
         };
+        machine.onKeyboardRead(onRead);
         return runIntro(machine);
     }
 };

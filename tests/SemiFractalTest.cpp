@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "semifractal/InterlaceScript.h"
+#include "semifractal/MeasureToColour.h"
 #include "semifractal/OrbitMeasure.h"
 #include "semifractal/SemiFractalPalette.h"
 #include "semifractal/WaveTable.h"

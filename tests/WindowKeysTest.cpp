@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/window/KeyMapping.h"
+#include "host/keyboard/PcKeyboard.h"
 #include "host/window/KeyRouter.h"
 
 namespace {

@@ -36,51 +36,83 @@ status=$?
 
 # Outputs that are no regular file, and paths the system refuses: a name part over
 # 255 bytes, a path over PATH_MAX, a loop of symbolic links.
-mkfifo fifo fifo.gif
+mkfifo fifo fifo.gif fifo.png
 mknod null c 1 3 2>/dev/null || echo "skip: no device node (mknod needs root)"
 ln -s loop loop
 long=$(printf 'n%.0s' {1..300})
 deep=$(printf 'd/%.0s' {1..2100})x
-bad_outputs=(
-  "--dump 19:fifo" "--snapshot 19:fifo" "--record fifo.gif"
-  "--dump 19:$long" "--snapshot 19:$long.png" "--record $long.gif"
-  "--dump 19:$deep" "--snapshot 19:$deep.png" "--record $deep.gif"
-  "--dump 19:loop" "--snapshot 19:loop/x.png" "--record loop/x.gif"
-)
-[ -c null ] && bad_outputs+=("--dump 19:null" "--snapshot 19:null" "--record null")
+# (Rows as below, each with any one line.)
+bad_outputs=()
+for args in "--dump 19:fifo" "--snapshot 19:fifo" "--snapshot 19:fifo.png" "--record fifo.gif" \
+  "--dump 19:$long" "--snapshot 19:$long.png" "--record $long.gif" \
+  "--dump 19:$deep" "--snapshot 19:$deep.png" "--record $deep.gif" \
+  "--dump 19:loop" "--snapshot 19:loop/x.png" "--record loop/x.gif"; do
+  bad_outputs+=("headless|$args|")
+done
+[ -c null ] && bad_outputs+=("headless|--dump 19:null|" "headless|--snapshot 19:null|" "headless|--record null|")
 
-# Bad input: one line naming the problem, status 2, before anything runs.
+# Bad input: one line naming the problem, status 2, before anything runs. Each row is
+# where it runs (headless, or window: refused before any window opens), the arguments
+# (shell words, so '' is an empty value), and a part of the one line it must give.
 bad_inputs=("${bad_outputs[@]}"
-  "--no-such-option"
-  "--keys 5"
-  "--keys 5=39,5=B9"
-  "--keys 5=1FF"
-  "--clock 61:00"
-  "--clock noon"
-  "--snapshot 19"
-  "--snapshot 0:x.png"
-  "--snapshot 19:x.png --snapshot 19:y.png"
-  "--snapshot 19:/no/such/folder/x.png"
-  "--dump 19:$work"
-  "--max-reads 0"
+  "headless|--no-such-option|not expected: --no-such-option"
+  "headless|--keys 5|--keys: expected READ=CODE for each key event, got 5"
+  "headless|--keys 5=39,5=B9|read 5 has two key events"
+  "headless|--keys 5=1FF|--keys: expected a scan code of one or two hex digits, got 1FF"
+  "headless|--keys ''|--keys: expected READ=CODE,..., got nothing"
+  "headless|--keys 5=39 --keys 6=39|--keys: given more than once"
+  "headless|--keys 0x5=39|--keys: read number: expected a whole number from 1 to"
+  "headless|--clock 61:00|--clock: expected MM:SS with each field 00 to 59, got 61:00"
+  "headless|--clock noon|--clock: expected MM:SS, got noon"
+  "headless|--clock ''|--clock: expected MM:SS, got nothing"
+  "headless|--clock \$'\\e[2J'|--clock: expected MM:SS, got \\x1B[2J"
+  "headless|--snapshot 19|--snapshot: expected READ:FILE, got 19"
+  "headless|--snapshot 0:x.png|--snapshot: read number: expected a whole number from 1 to"
+  "headless|--snapshot 19:x.png --snapshot 19:y.png|--snapshot is given twice for read 19"
+  "headless|--snapshot 19:x.jpg|--snapshot: expected a name ending in .png, got x.jpg"
+  "headless|--snapshot 19:/no/such/folder/x.png|cannot write /no/such/folder/x.png"
+  "headless|--dump 19:$work|is a folder"
+  "headless|--max-reads 0|--max-reads: expected a whole number from 1 to 18446744073709551615, got 0"
+  "headless|--max-reads 18446744073709551616|got 18446744073709551616"
+  "headless|--max-reads 0x10|--max-reads: expected a whole number from 1 to 18446744073709551615, got 0x10"
+  "headless|--fps nan|--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got nan"
+  "headless|--fps 1e-11|--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got 1e-11"
+  "headless|--scale 2|--scale is for the window: drop it or --headless"
+  "headless|--fullscreen|--fullscreen is for the window: drop it or --headless"
+  "headless|--filter nearest|--filter is for the window: drop it or --headless"
+  "headless|--capture-dir .|--capture-dir is for the window: drop it or --headless"
+  "window|--scale 0|--scale: expected a whole number from 1 to 8, got 0"
+  "window|--scale 3355444|--scale: expected a whole number from 1 to 8, got 3355444"
+  "window|--filter bogus|--filter: expected sharp, nearest or linear, got bogus"
+  "window|--capture-dir /no/such/folder|--capture-dir: expected a folder, got '/no/such/folder'"
 )
-for args in "${bad_inputs[@]}"; do
+for row in "${bad_inputs[@]}"; do
+  IFS='|' read -r where args said <<<"$row"
+  eval "set -- $args"
   rm -f x.png y.png
-  # shellcheck disable=SC2086
-  "$bin" --headless --keys 5=39 $args --snapshot 1:early.png >out.txt 2>err.txt
+  headless=()
+  [ "$where" = headless ] && headless=(--headless)
+  # With no display: a window that did open would not be seen, and says so.
+  timeout 20 env -u DISPLAY "$bin" "${headless[@]}" "$@" --snapshot 1:early.png >out.txt 2>err.txt
   status=$?
   shown=${args:0:60}
   [ "$status" -eq 2 ] || fail "'$shown' exited $status, not 2"
   [ "$(wc -l <err.txt)" -eq 1 ] || fail "'$shown' did not give exactly one line: $(cut -c1-200 err.txt)"
+  grep -qF -- "$said" err.txt || fail "'$shown' did not say '$said': $(cut -c1-200 err.txt)"
   [ -e early.png ] && fail "'$shown' ran before refusing"
   rm -f early.png
 done
-[ -p fifo ] && [ -p fifo.gif ] || fail "a FIFO was replaced"
+[ -p fifo ] && [ -p fifo.gif ] && [ -p fifo.png ] || fail "a FIFO was replaced"
 [ -c null ] || [ ! -e null ] || fail "the device node was replaced"
 ls -a | grep -q '^\.littleintro-' && fail "a refused output left a temporary file"
 
+# Counts are decimal: 010 is ten reads, not eight.
+"$bin" --headless --max-reads 010 2>err.txt
+grep -qF "after 10 keyboard reads" err.txt || fail "--max-reads 010 is not ten: $(cat err.txt)"
+
 "$bin" --help >help.txt || fail "--help failed"
 grep -q -- "--snapshot" help.txt || fail "--help does not explain --snapshot"
+grep -qF "Ctrl+F5" help.txt || fail "--help does not list the window's keys"
 
 if [ "$failures" -eq 0 ]; then echo "end to end: all passed"; else echo "end to end: $failures failed"; fi
 [ "$failures" -eq 0 ]

@@ -5,6 +5,12 @@
 //
 // with (L, φ) = (213.33, 212.34) for red, (232.72, 13.0) for green and
 // (287.635, 39.87) for blue. Entry 0 is black, and the red of entry 33 is 195.
+//
+// That red is the one component within a thousandth of a half: the formula gives
+// 195.5004, which rounds to 196 in double and in single precision alike. The
+// intro's table has always held 195, as a generator whose cosine was off by a few
+// millionths would have made it; the pictures must stay the same, so the entry is
+// stored as the table has it, not as the formula rounds it.
 #include <cmath>
 #include <cstdio>
 #include <numbers>

@@ -21,3 +21,9 @@ constexpr uint32_t magnitude(Fixed824 v) {
     uint32_t bits = static_cast<uint32_t>(v);
     return v < 0 ? 0u - bits : bits;
 }
+
+// a·b as 8.24, a·b / 2^24 rounded half up, keeping the low 32 bits of the result.
+constexpr Fixed824 roundedProduct(Fixed824 a, Fixed824 b) {
+    int64_t product = static_cast<int64_t>(a) * b;
+    return static_cast<Fixed824>(static_cast<uint32_t>(static_cast<uint64_t>((product + (1 << 23)) >> 24)));
+}

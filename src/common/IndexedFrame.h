@@ -13,7 +13,6 @@ public:
     explicit IndexedFrame(FarMemory memory) : memory_(memory) {}
 
     void setPixel(uint16_t offset, uint8_t colour) const { memory_.store8(offset, colour); }
-    uint8_t pixel(uint16_t offset) const { return memory_.load8(offset); }
 
 private:
     FarMemory memory_;

@@ -22,11 +22,12 @@ int runHeadless(const HostOptions& options) {
         return 2;
     }
     recording.reportEvery(5.0);
-    machine.beforeKeyboardRead = [&player, &recording](PcMachine& m) {
+    auto onRead = [&player, &recording](PcMachine& m) {
         player.onRead(m);
         std::string failure;
         if (!recording.onRead(m, failure)) throw RunStopped{1, failure};
     };
+    machine.onKeyboardRead(onRead);
     int status = runIntro(machine);
     // A run that ended, or that a stop signal ended, completes its recording; any
     // other leaves no file.

@@ -1,56 +1,112 @@
 #include "host/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdint>
-#include <cstdio>
-#include <map>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "host/run/DemoScript.h"
-#include "host/recording/Recorder.h"
 #include "host/files/CaptureFiles.h"
+#include "host/recording/Recorder.h"
+#include "host/run/DemoScript.h"
+#include "host/run/OptionValue.h"
 #include "host/run/ScriptOptions.h"
 #include "Version.h"
 
 namespace {
 
-void addWindowOptions(CLI::App& app, std::vector<std::string>& presentedCaptures, WindowOptions& window) {
+constexpr const char* kWindowKeys =
+    "Keys in the window:\n"
+    "  SPACE      on the title, go on; in the first routine, stop and restart the flow\n"
+    "  ESC        in the first routine, on to the second; in the second, end\n"
+    "  Alt+Enter  fullscreen on and off\n"
+    "  Ctrl+F5    save a screenshot, littleintro-NNNN.png, in --capture-dir\n"
+    "  Ctrl+F7    start and stop recording\n"
+    "  Ctrl+F11   halve the speed (down to 1/32)\n"
+    "  Ctrl+F12   double the speed (up to 32 times)\n"
+    "Closing the window ends the program at once, with status 0.";
+
+// The options as typed; each is checked, with its own message, once all are read.
+struct OptionTexts {
+    ScriptOptionTexts script;
+    std::optional<std::string> fps;
+    std::optional<std::string> scale;
+    std::optional<std::string> filter;
+    std::optional<std::string> captureDir;
+    std::vector<std::string> presentedCaptures;
+};
+
+// The options that only the window uses, refused with --headless.
+constexpr const char* kWindowOnly[] = {"--scale", "--fullscreen", "--filter", "--capture-dir", "--capture-presented",
+                                       "--pace-report"};
+
+void addWindowOptions(CLI::App& app, OptionTexts& texts, WindowOptions& window) {
     const std::string group = "Window";
-    app.add_option("--scale", window.scale,
-                   "Open a window of N×640 by N×480 (default: the largest whole multiple that fits the desktop).")
-        ->check(CLI::PositiveNumber)
+    app.add_option("--scale", texts.scale,
+                   "Open a window of N×640 by N×480, N from 1 to 8 (default: the largest that fits the desktop; "
+                   "a larger one is made to fit).")
+        ->type_name("N")
         ->group(group);
     app.add_flag("--fullscreen", window.fullscreen, "Start in fullscreen (Alt+Enter toggles it).")->group(group);
-    const std::map<std::string, ScaleFilter> filters{
-        {"nearest", ScaleFilter::Nearest}, {"sharp", ScaleFilter::Sharp}, {"linear", ScaleFilter::Linear}};
-    app.add_option("--filter", window.filter,
+    app.add_option("--filter", texts.filter,
                    "Scaling: sharp (nearest to a whole multiple, then smooth; the default), nearest or linear.")
-        ->transform(CLI::CheckedTransformer(filters, CLI::ignore_case))
-        ->option_text("nearest|sharp|linear")
+        ->type_name("sharp|nearest|linear")
         ->group(group);
     const std::map<std::string, RendererChoice> renderers{
         {"auto", RendererChoice::Auto}, {"gpu", RendererChoice::Gpu}, {"cpu", RendererChoice::Cpu}};
     app.add_option("--renderer", window.renderer,
                    "Where to scale: auto (the GPU if there is one, the default), gpu or cpu.")
         ->transform(CLI::CheckedTransformer(renderers, CLI::ignore_case))
-        ->option_text("auto|gpu|cpu")
+        ->type_name("auto|gpu|cpu")
         ->group(group);
-    app.add_option("--capture-dir", window.captureDir, "Folder for the Ctrl+F5 screenshots and Ctrl+F7 recordings (default: the current one).")
-        ->check(CLI::ExistingDirectory)
+    app.add_option("--capture-dir", texts.captureDir,
+                   "Folder for the Ctrl+F5 screenshots and Ctrl+F7 recordings (default: the current one).")
+        ->type_name("DIR")
         ->group(group);
     // For tests and measurements, not shown in --help.
-    app.add_option("--capture-presented", presentedCaptures, "READ:FILE.png: the window's pixels at the READ-th read.")
+    app.add_option("--capture-presented", texts.presentedCaptures,
+                   "READ:FILE.png: the window's pixels at the READ-th read.")
         ->group("");
     app.add_flag("--pace-report", window.paceReport, "Tell on stderr how steady the pace was.")->group("");
 }
 
-// The window runs on until it is closed unless a limit is given.
-void finishWindowOptions(const CLI::App& app, const std::vector<std::string>& presentedCaptures,
-                         HostOptions& options) {
-    for (const std::string& text : presentedCaptures) options.window.presentedCaptures.push_back(parseCapture(text));
-    checkDistinctReads(options.window.presentedCaptures, "--capture-presented");
-    if (!options.headless && app.count("--max-reads") == 0) options.run.maxReads = UINT64_MAX;
+ScaleFilter parseFilter(const std::string& text) {
+    std::string name = text;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "sharp") return ScaleFilter::Sharp;
+    if (name == "nearest") return ScaleFilter::Nearest;
+    if (name == "linear") return ScaleFilter::Linear;
+    throw ScriptError{"--filter: expected sharp, nearest or linear, " + got(text)};
+}
+
+void checkFolder(const std::string& path) {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_directory(path, error)) {
+        throw ScriptError{"--capture-dir: expected a folder, got " + (path.empty() ? "nothing" : "'" + path + "'") +
+                          (error ? " (" + error.message() + ")" : "")};
+    }
+}
+
+// The window's options; without --headless, the window runs on until it is closed
+// unless a limit is given.
+void finishWindowOptions(const CLI::App& app, const OptionTexts& texts, HostOptions& options) {
+    if (options.headless) {
+        for (const char* name : kWindowOnly) {
+            if (app.count(name) > 0) throw ScriptError{std::string(name) + " is for the window: drop it or --headless"};
+        }
+    }
+    WindowOptions& window = options.window;
+    if (texts.scale) window.scale = static_cast<int>(parseWholeNumber("--scale", *texts.scale, 1, kMostScale));
+    if (texts.filter) window.filter = parseFilter(*texts.filter);
+    if (texts.captureDir) checkFolder(*texts.captureDir);
+    if (texts.captureDir) window.captureDir = *texts.captureDir;
+    for (const std::string& text : texts.presentedCaptures) {
+        window.presentedCaptures.push_back(forOption("--capture-presented", [&] { return parseCapture(text); }));
+        checkPngName("--capture-presented", window.presentedCaptures.back().path);
+    }
+    checkDistinctReads(window.presentedCaptures, "--capture-presented");
 }
 
 void addRecordingOptions(CLI::App& app, HostOptions& options) {
@@ -67,49 +123,58 @@ void addRecordingOptions(CLI::App& app, HostOptions& options) {
 }
 
 // Checks the recording target and turns --demo into its key script; throws ScriptError.
-void finishRecordingOptions(HostOptions& options) {
-    if (options.demo && !options.run.script.keys.empty()) throw ScriptError{"--demo presses its own keys: drop --keys"};
+void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
+    if (options.demo && texts.script.keys) throw ScriptError{"--demo presses its own keys: drop --keys"};
     if (options.demo) options.run.script.keys = demoKeys(options.run.fps);
     std::string reason;
     if (options.recordPath && !checkRecordingPath(*options.recordPath, reason)) throw ScriptError{reason};
 }
 
+// Every value, checked in the order of the options' groups; throws ScriptError.
+void finishOptions(const CLI::App& app, const OptionTexts& texts, HostOptions& options) {
+    options.run.script = buildScript(texts.script);
+    options.run.maxReads = maxReadsOf(texts.script, options.headless ? kDefaultMaxReads : UINT64_MAX);
+    if (texts.fps) options.run.fps = parseDecimal("--fps", *texts.fps, kLeastFps, kMostFps, "as fast as it can");
+    finishWindowOptions(app, texts, options);
+    std::string reason;
+    if (!canWriteCaptures(options.run.script, reason)) throw ScriptError{reason};
+    finishRecordingOptions(texts, options);
+}
+
+ParsedOptions refusal(const std::string& message) { return {std::nullopt, 2, "littleintro: " + printable(message)}; }
+
 }  // namespace
 
-ParsedOptions parseOptions(int argc, char** argv) {
+ParsedOptions parseOptions(int argc, const char* const* argv) {
     CLI::App app{"littleintro: a very little VGA intro on an emulated PC.\n"
                  "With no option it runs in a window; --headless runs it with no display, for scripts."};
     app.set_version_flag("--version", "littleintro " LITTLEINTRO_VERSION, "Print \"littleintro VERSION\" and exit.");
+    app.footer(kWindowKeys);
     HostOptions options;
-    ScriptOptionTexts raw;
+    OptionTexts texts;
     app.add_flag("--headless", options.headless, "Run with no display and no waiting; keys come only from --keys or --demo.");
-    addScriptOptions(app, raw, options.run.maxReads);
-    app.add_option("--fps", options.run.fps,
-                   "Ticks (keyboard reads) a second; 0 runs as fast as it can "
+    addScriptOptions(app, texts.script);
+    app.add_option("--fps", texts.fps,
+                   "Ticks (keyboard reads) a second, from 0.01 to 10000; 0 runs as fast as it can "
                    "(default: the mode's refresh, 70.086 Hz or 59.94 Hz; Ctrl+F11 and Ctrl+F12 halve and double it).")
-        ->check(CLI::NonNegativeNumber);
-    std::vector<std::string> presentedCaptures;
-    addWindowOptions(app, presentedCaptures, options.window);
+        ->type_name("RATE");
+    addWindowOptions(app, texts, options.window);
     addRecordingOptions(app, options);
     try {
         app.parse(argc, argv);
-        options.run.script = buildScript(raw);
-        std::string reason;
-        if (!canWriteCaptures(options.run.script, reason)) throw ScriptError{reason};
-        finishWindowOptions(app, presentedCaptures, options);
-        finishRecordingOptions(options);
+        finishOptions(app, texts, options);
     } catch (const CLI::CallForVersion& version) {
-        std::printf("%s\n", version.what());
-        return {std::nullopt, 0};
+        return {std::nullopt, 0, version.what()};
     } catch (const CLI::CallForHelp&) {
-        std::printf("%s", app.help().c_str());
-        return {std::nullopt, 0};
+        std::string help = app.help();
+        if (!help.empty() && help.back() == '\n') help.pop_back();
+        return {std::nullopt, 0, help};
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "littleintro: %s\n", error.what());
-        return {std::nullopt, 2};
+        return refusal(describeParseError(app, error));
     } catch (const ScriptError& error) {
-        std::fprintf(stderr, "littleintro: %s\n", error.message.c_str());
-        return {std::nullopt, 2};
+        return refusal(error.message);
+    } catch (const std::exception& error) {
+        return refusal(error.what());
     }
-    return {options, 0};
+    return {options, 0, ""};
 }

@@ -15,12 +15,22 @@ struct HostOptions {
     bool demo = false;                      // --demo: the built-in showing's keys
 };
 
-// Parses the command line. Returns the options, or the exit status when the run
-// must not start: 0 after --help or --version, 2 after a one-line message on bad
-// input.
+// The command line, parsed: the options, or the exit status when the run must not
+// start (0 after --help or --version, 2 on bad input) with what to print: the help
+// or the version for stdout, or the one-line refusal for stderr ("littleintro:
+// --scale: expected ..."), its control characters escaped. Parsing prints nothing
+// and never exits.
 struct ParsedOptions {
     std::optional<HostOptions> options;
     int exitStatus = 0;
+    std::string message;
 };
 
-ParsedOptions parseOptions(int argc, char** argv);
+ParsedOptions parseOptions(int argc, const char* const* argv);
+
+// --fps: 0 for as fast as it can, else from 1/100 to 10,000 ticks a second, so that
+// a tick, even halved or doubled 5 times by the speed keys, is a sane span of time.
+constexpr double kLeastFps = 0.01;
+constexpr double kMostFps = 10000;
+// --scale: N×640 by N×480.
+constexpr int kMostScale = 8;

@@ -10,7 +10,10 @@
 int main(int argc, char** argv) {
     catchStopSignals();
     ParsedOptions parsed = parseOptions(argc, argv);
-    if (!parsed.options) return parsed.exitStatus;
+    if (!parsed.options) {
+        std::fprintf(parsed.exitStatus == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+        return parsed.exitStatus;
+    }
     const HostOptions& options = *parsed.options;
     if (options.headless) return runHeadless(options);
 #if defined(LITTLEINTRO_WINDOW)

@@ -24,6 +24,10 @@ RealPlaneParameters seedFromClock(PcPlatform& platform);
 // x′ = y − sign(x)·√|b·x − c|, y′ = a − x, in wrapping 8.24 arithmetic.
 OrbitPoint orbitStep(OrbitPoint point, Fixed824 a, Fixed824 b, Fixed824 c);
 
+// One frame: a, b and c step, the window is cleared, 3,000 points of the map from
+// the origin are plotted, and the window is shown through the planar display.
+void drawRealPlaneFrame(PcPlatform& platform, OrbitBitmap bitmap, RealPlaneParameters& parameters);
+
 // The second routine, in mode 12h with planes 1 to 3 selected: 3,000 points of the
 // map a frame while a, b and c drift, until the port reads ESC after a frame.
 struct RealPlaneLoop {

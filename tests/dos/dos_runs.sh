@@ -58,6 +58,48 @@ for refusal in "--refuse-resize|allocation not asked" "--refuse-allocation|alloc
   cmp -s "$work/exit.bin" "$blank" || fail "$option: the screen at the exit is not a blank text screen"
 done
 
+# The harness's bad input: one line, status 2, before anything runs. Each row is the
+# arguments (shell words) and a part of the line.
+printf '\353\376' >"$work/loop.com"  # jmp $: never reads the keyboard
+: >"$work/empty.com"
+harness_bad_inputs=(
+  "|program is required"
+  "$work|$work is a folder, not a program"
+  "$work/no-such.com|cannot read $work/no-such.com"
+  "$work/empty.com|is 0 bytes; a .COM has 1 to"
+  "$com --exit-dump $work/no/such/exit.bin|cannot write $work/no/such/exit.bin"
+  "$com --bogus|not expected: --bogus"
+  "$com --max-reads 0x10|--max-reads: expected a whole number from 1 to"
+  "$com --keys ''|--keys: expected READ=CODE,..., got nothing"
+  "$com --snapshot 5:x.jpg|--snapshot: expected a name ending in .png"
+  "$com --max-instructions 0|--max-instructions: expected a whole number from 1 to"
+)
+for row in "${harness_bad_inputs[@]}"; do
+  IFS='|' read -r args said <<<"$row"
+  eval "set -- $args"
+  "$harness" "$@" --dump "1:$work/early.bin" >"$work/out.txt" 2>"$work/err.txt"
+  status=$?
+  [ "$status" -eq 2 ] || fail "harness '$args' exited $status, not 2"
+  [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "harness '$args' did not give one line: $(cat "$work/err.txt")"
+  grep -qF -- "$said" "$work/err.txt" || fail "harness '$args' did not say '$said': $(cat "$work/err.txt")"
+  [ -e "$work/early.bin" ] && fail "harness '$args' ran before refusing"
+  rm -f "$work/early.bin"
+done
+
+# A program that never reads the keyboard stops at the instruction limit, status 3.
+"$harness" --quiet "$work/loop.com" --max-instructions 100000 2>"$work/err.txt"
+status=$?
+[ "$status" -eq 3 ] || fail "the endless loop exited $status, not 3"
+grep -qF "100000 instructions without a read of the keyboard port" "$work/err.txt" ||
+  fail "the endless loop did not say why it stopped: $(cat "$work/err.txt")"
+
+# A rep string instruction counts each iteration: cld; mov di,200h; mov cx,1000;
+# rep stosb; mov ah,4Ch; int 21h is 1,000 stores and 5 other instructions.
+printf '\374\277\000\002\271\350\003\363\252\264\114\315\041' >"$work/rep.com"
+"$harness" "$work/rep.com" 2>"$work/report.txt" || fail "the rep program exited $?"
+grep -qF "1005 instructions in all" "$work/report.txt" ||
+  fail "rep stosb of 1,000 bytes is not 1,000 instructions: $(cat "$work/report.txt")"
+
 # Outputs the harness cannot write: a line and status 2 before the run for the
 # script's, a line and a failing status (never an abort) for the screen at the exit.
 mkfifo "$work/fifo"

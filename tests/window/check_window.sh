@@ -7,9 +7,13 @@
 #
 #   tests/window/check_window.sh build/src/host/littleintro
 #
-# Needs xvfb-run (package xvfb) and ImageMagick (compare, convert).
+# Then the faults of the display: no display at all, a --scale larger than the
+# desktop, and a close at a very slow pace.
+#
+# Needs xvfb-run (package xvfb), ImageMagick (compare, convert), xdotool and python3.
 set -eu
 program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -62,4 +66,71 @@ for renderer in cpu gpu; do
     done
 done
 [ "$failed" -eq 0 ] && echo "window, cpu and gpu: ends by itself, dumps and snapshots equal, pixels scaled right"
+
+# No display (none named, or one with no server): one line that suggests --headless,
+# and status 2, at once. A driver that shows nothing runs only when named.
+for display in none :59999; do
+    status=0
+    if [ "$display" = none ]; then
+        env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" 2>err.txt || status=$?
+    else
+        env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=$display timeout 10 "$program" 2>err.txt || status=$?
+    fi
+    if [ "$status" -ne 2 ] || [ "$(wc -l <err.txt)" -ne 1 ] || ! grep -q -- "--headless" err.txt; then
+        echo "FAIL: with display $display: status $status, said: $(cat err.txt)" >&2
+        failed=1
+    fi
+done
+# (The offscreen driver loads the GL libraries, whose leaks are not ours.)
+for driver in offscreen dummy; do
+    status=0
+    env -u DISPLAY SDL_VIDEODRIVER=$driver ASAN_OPTIONS=detect_leaks=0 timeout 10 "$program" --max-reads 5 \
+        2>err.txt || status=$?
+    if [ "$status" -ne 3 ]; then
+        echo "FAIL: SDL_VIDEODRIVER=$driver, asked for, did not run: status $status, $(cat err.txt)" >&2
+        failed=1
+    fi
+done
+
+# --scale 3 on a 1280x1024 desktop: a note, and the largest window that fits, 2x.
+status=0
+timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$program" --scale 3 --max-reads 5 --capture-presented 4:clamped.png 2>err.txt || status=$?
+if [ "$status" -ne 3 ] || ! grep -q "larger than the desktop's 1280×1024: opening 1280×960" err.txt ||
+    [ "$(identify -format '%wx%h' clamped.png 2>/dev/null)" != "1280x960" ]; then
+    echo "FAIL: --scale 3 on 1280x1024: status $status, $(cat err.txt)" >&2
+    failed=1
+fi
+
+# At --fps 0.01 a tick is 100 s; closing the window (as a window manager's close
+# button does) must end the run at once with status 0, and SIGTERM at once with 143.
+for how in close:0 SIGTERM:143; do
+    status=0
+    # shellcheck disable=SC2016
+    timeout 60 xvfb-run -a sh -c '
+        "$1" --fps 0.01 2>/dev/null &
+        pid=$!
+        for i in $(seq 100); do
+            id=$(xdotool search --name "^littleintro" 2>/dev/null | head -n 1)
+            [ -n "$id" ] && break
+            sleep 0.1
+        done
+        [ -n "$id" ] || exit 10
+        sleep 0.5
+        start=$(date +%s%N)
+        if [ "$3" = close ]; then python3 "$2" "$id" || exit 11; else kill -TERM "$pid"; fi
+        status=0
+        wait "$pid" || status=$?
+        [ "$status" -eq "$4" ] || exit 12
+        echo $(( ($(date +%s%N) - start) / 1000000 )) >ended-after-ms
+    ' sh "$program" "$here/close_window.py" "${how%%:*}" "${how##*:}" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "FAIL: ending the window by ${how%%:*} at --fps 0.01 failed (step $status)" >&2
+        failed=1
+    elif [ "$(cat ended-after-ms)" -ge 1000 ]; then
+        echo "FAIL: at --fps 0.01 the run ended $(cat ended-after-ms) ms after the ${how%%:*}" >&2
+        failed=1
+    fi
+done
+[ "$failed" -eq 0 ] && echo "window: no display refused, --scale made to fit, closed or stopped at once at a slow pace"
 exit "$failed"

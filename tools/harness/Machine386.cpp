@@ -3,6 +3,7 @@
 #include <x86emu.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -24,11 +25,13 @@ std::string hex(uint32_t value) {
 
 }  // namespace
 
-Machine386::Machine386(PcMachine& pc, const std::vector<uint8_t>& program)
-    : pc_(pc), emu_(x86emu_new(X86EMU_PERM_RWX, X86EMU_PERM_RW)), ram_(kRamBytes, kUninitialised) {
+Machine386::Machine386(PcMachine& pc, const std::vector<uint8_t>& program, uint64_t readLimit)
+    : pc_(pc), emu_(x86emu_new(X86EMU_PERM_RWX, X86EMU_PERM_RW)), ram_(kRamBytes, kUninitialised),
+      readLimit_(readLimit) {
     emu_->_private = this;
     x86emu_set_memio_handler(emu_, &Machine386::memio);
     x86emu_set_intr_handler(emu_, &Machine386::interrupt);
+    x86emu_set_code_handler(emu_, &Machine386::beforeInstruction);
 
     // The PSP: int 20h at its start, an empty command tail, the top of memory at 02h.
     uint32_t psp = uint32_t{kPspSegment} << 4;
@@ -65,13 +68,53 @@ Machine386::~Machine386() { x86emu_done(emu_); }
 
 Machine386::Exit Machine386::run() {
     x86emu_run(emu_, 0);
+    countRepeats();
     if (!exit_.terminated && !exit_.stopped && exit_.fault.empty()) {
         exit_.fault = "the emulator stopped at " + hex(emu_->x86.R_CS) + ":" + hex(emu_->x86.R_IP);
     }
     return exit_;
 }
 
-uint64_t Machine386::instructions() const { return emu_->x86.R_TSC; }
+uint64_t Machine386::instructions() const { return emu_->x86.R_TSC + extraIterations_; }
+
+// Before each instruction: the rep instruction just done adds its iterations, and
+// one that is about to start notes its count. Prefixes come in any order before the
+// opcode: operand and address size, segment overrides, rep/repe and repne.
+int Machine386::beforeInstruction(x86emu_t* emu) {
+    Machine386& machine = machineOf(emu);
+    machine.countRepeats();
+    if (machine.instructions() - machine.lastRead_ > machine.readLimit_) {
+        machine.exit_.stopped = RunStopped{3, std::to_string(machine.readLimit_) +
+                                                  " instructions without a read of the keyboard port: stopped"};
+        x86emu_stop(emu);
+        return 1;
+    }
+    uint32_t address = emu->x86.R_CS_BASE + emu->x86.R_IP;
+    bool repeated = false;
+    bool address32 = false;
+    for (int i = 0; i < 15 && address < kRamBytes; ++i, ++address) {
+        uint8_t byte = machine.ram_[address];
+        if (byte == 0xF2 || byte == 0xF3) repeated = true;
+        else if (byte == 0x67) address32 = !address32;
+        else if (byte != 0x66 && byte != 0x26 && byte != 0x2E && byte != 0x36 && byte != 0x3E && byte != 0x64 &&
+                 byte != 0x65) {
+            bool string = (byte >= 0xA4 && byte <= 0xA7) || (byte >= 0xAA && byte <= 0xAF) || (byte >= 0x6C && byte <= 0x6F);
+            machine.repeating_ = repeated && string;
+            break;
+        }
+    }
+    machine.repeatCount32_ = address32;
+    machine.repeatCountBefore_ = address32 ? emu->x86.R_ECX : emu->x86.R_CX;
+    return 0;
+}
+
+void Machine386::countRepeats() {
+    if (!repeating_) return;
+    repeating_ = false;
+    uint32_t after = repeatCount32_ ? emu_->x86.R_ECX : emu_->x86.R_CX;
+    uint32_t done = repeatCount32_ ? repeatCountBefore_ - after : static_cast<uint16_t>(repeatCountBefore_ - after);
+    if (done > 1) extraIterations_ += done - 1;
+}
 
 void Machine386::stop(std::string fault) {
     if (exit_.fault.empty()) exit_.fault = std::move(fault);
@@ -131,6 +174,7 @@ uint32_t Machine386::portIn(uint32_t port) {
     switch (port) {
     case 0x60:
         // The same read as the native build's, with the script acting on it.
+        lastRead_ = instructions();
         try {
             return pc_.readKeyboardPort();
         } catch (const RunStopped& stopped) {
@@ -138,6 +182,7 @@ uint32_t Machine386::portIn(uint32_t port) {
             x86emu_stop(emu_);
             return pc_.keyboardPort;
         }
+    // Bit 7 of the index written to port 70h masks the NMI; the register is bits 0-6.
     case 0x71: return pc_.clock.read(cmosIndex_ & 0x7F);
     default: stop("a read of port " + hex(port)); return 0xFF;
     }

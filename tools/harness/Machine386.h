@@ -15,10 +15,15 @@ struct x86emu_s;
 // The CPU's view of the hardware:
 //   A0000–AFFFF  Vga::writeA000 / readA000 (the mode-13h frame or the planes)
 //   B8000–BFFFF  Vga::text
-//   port 60h     the keyboard port, read through PcMachine::beforeKeyboardRead,
+//   port 60h     the keyboard port, read through PcMachine::onKeyboardRead,
 //                exactly as EmulatedPlatform reads it
 //   ports 70h/71h  CmosClock;  3C4h/3C5h  the sequencer's map mask
 // Any other port, interrupt or fault stops the run as a fault.
+//
+// The instruction count takes each iteration of a rep-prefixed string instruction
+// as one instruction (a rep stosw of 32,000 words counts 32,000), where the emulator
+// counts the whole instruction once. A program that goes on for `readLimit`
+// instructions without reading the keyboard port is stopped with status 3.
 class Machine386 {
 public:
     static constexpr uint16_t kPspSegment = 0x0800;
@@ -38,7 +43,9 @@ public:
         std::vector<uint8_t> modesSet;
     };
 
-    Machine386(PcMachine& pc, const std::vector<uint8_t>& program);
+    static constexpr uint64_t kDefaultReadLimit = 20'000'000;
+
+    Machine386(PcMachine& pc, const std::vector<uint8_t>& program, uint64_t readLimit = kDefaultReadLimit);
     ~Machine386();
     Machine386(const Machine386&) = delete;
     Machine386& operator=(const Machine386&) = delete;
@@ -50,6 +57,8 @@ public:
 private:
     static unsigned memio(x86emu_s* emu, uint32_t address, uint32_t* value, unsigned type);
     static int interrupt(x86emu_s* emu, uint8_t number, unsigned type);
+    static int beforeInstruction(x86emu_s* emu);
+    void countRepeats();
 
     uint8_t readByte(uint32_t address);
     void writeByte(uint32_t address, uint8_t value);
@@ -67,4 +76,10 @@ private:
     uint16_t blockSegment_ = 0;
     ProgramRequests requests_;
     Exit exit_;
+    uint64_t readLimit_;
+    uint64_t lastRead_ = 0;           // the count at the last keyboard read
+    uint64_t extraIterations_ = 0;    // rep iterations beyond the one the emulator counts
+    bool repeating_ = false;          // the instruction under way is a rep string instruction
+    bool repeatCount32_ = false;      // its count is ECX, not CX
+    uint32_t repeatCountBefore_ = 0;
 };

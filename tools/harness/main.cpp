@@ -3,11 +3,15 @@
 // instructions each frame took.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <system_error>
 
 #include "host/files/CaptureFiles.h"
 #include "host/files/OutputFile.h"
+#include "host/run/OptionValue.h"
 #include "host/run/RunOptions.h"
 #include "host/run/ScriptOptions.h"
 #include "host/run/ScriptPlayer.h"
@@ -21,32 +25,73 @@ struct HarnessOptions {
     std::string program;
     Script script;
     uint64_t maxReads = kDefaultMaxReads;
+    uint64_t readLimit = Machine386::kDefaultReadLimit;
     bool refuseResize = false;
     bool refuseAllocation = false;
-    std::string exitDump;
+    std::optional<std::string> exitDump;
     bool quiet = false;
 };
 
+// The largest .COM: a segment less the PSP's 256 bytes and the stack's word.
+constexpr uintmax_t kMostProgramBytes = 0x10000 - 0x100 - 2;
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "little386: %s\n", printable(message).c_str());
+    return 2;
+}
+
+// The program's bytes; throws ScriptError.
+std::vector<uint8_t> readProgram(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw ScriptError{path + " is a folder, not a program"};
+    uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) throw ScriptError{"cannot read " + path + ": " + error.message()};
+    if (size == 0 || size > kMostProgramBytes) {
+        throw ScriptError{path + " is " + std::to_string(size) + " bytes; a .COM has 1 to " +
+                          std::to_string(kMostProgramBytes)};
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> program{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (!file && !file.eof()) throw ScriptError{"cannot read " + path};
+    if (program.size() != size) throw ScriptError{"cannot read " + path + " whole"};
+    return program;
+}
+
 // Returns the exit status when the run must not start, or -1.
-int parse(int argc, char** argv, HarnessOptions& options) {
-    CLI::App app{"little386: LITTLE.COM on an emulated 386, scripted as littleintro --headless."};
+int parse(int argc, char** argv, HarnessOptions& options, std::vector<uint8_t>& program) {
+    CLI::App app{"little386: LITTLE.COM on an emulated 386, scripted as littleintro --headless.\n"
+                 "Instructions are counted as the 386 executes them, each iteration of a rep string "
+                 "instruction as one."};
     ScriptOptionTexts script;
+    std::optional<std::string> readLimit;
     app.add_option("program", options.program, "The .COM to run.")->required();
-    addScriptOptions(app, script, options.maxReads);
+    addScriptOptions(app, script);
     app.add_flag("--refuse-resize", options.refuseResize, "DOS refuses to resize the program's block (int 21h 4Ah).");
     app.add_flag("--refuse-allocation", options.refuseAllocation, "DOS refuses the allocation (int 21h 48h).");
     app.add_option("--exit-dump", options.exitDump, "FILE: the raw display memory when the program has ended.");
+    app.add_option("--max-instructions", readLimit,
+                   "Stop with status 3 after this many instructions without a read of the keyboard port "
+                   "(default: 20000000).")
+        ->type_name("N");
     app.add_flag("--quiet", options.quiet, "No report of the run on stderr.");
     try {
         app.parse(argc, argv);
         options.script = buildScript(script);
+        options.maxReads = maxReadsOf(script, kDefaultMaxReads);
+        if (readLimit) options.readLimit = parseWholeNumber("--max-instructions", *readLimit, 1, UINT64_MAX / 2);
         std::string reason;
         if (!canWriteCaptures(options.script, reason)) throw ScriptError{reason};
+        if (options.exitDump && !canWrite(*options.exitDump, reason)) throw ScriptError{"cannot write " + reason};
+        program = readProgram(options.program);
+    } catch (const CLI::CallForHelp&) {
+        std::printf("%s", app.help().c_str());
+        return 0;
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        return refuse(describeParseError(app, error));
     } catch (const ScriptError& error) {
-        std::fprintf(stderr, "little386: %s\n", error.message.c_str());
-        return 2;
+        return refuse(error.message);
+    } catch (const std::exception& error) {
+        return refuse(error.what());
     }
     return -1;
 }
@@ -71,30 +116,26 @@ std::string describe(const Machine386::ProgramRequests& record, const PcMachine&
 int main(int argc, char** argv) {
     catchStopSignals();
     HarnessOptions options;
-    if (int status = parse(argc, argv, options); status >= 0) return status;
-    std::ifstream file(options.program, std::ios::binary);
-    std::vector<uint8_t> program{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (!file || program.empty()) {
-        std::fprintf(stderr, "little386: cannot read %s\n", options.program.c_str());
-        return 2;
-    }
+    std::vector<uint8_t> program;
+    if (int status = parse(argc, argv, options, program); status >= 0) return status;
 
     PcMachine pc;
     pc.clock.fixed = options.script.clock;
     pc.memory.refuseResize = options.refuseResize;
     pc.memory.refuseAllocation = options.refuseAllocation;
-    Machine386 cpu(pc, program);
+    Machine386 cpu(pc, program, options.readLimit);
     CaptureFiles files;
     ScriptPlayer player(options.script, options.maxReads, &files);
     FrameStats stats;
-    pc.beforeKeyboardRead = [&](PcMachine& machine) {
+    auto onRead = [&](PcMachine& machine) {
         stats.onRead(machine.vga.mode, cpu.instructions());
         player.onRead(machine);
     };
+    pc.onKeyboardRead(onRead);
     Machine386::Exit exit = cpu.run();
 
     if (!options.quiet) {
-        std::fprintf(stderr, "%s%s%llu instructions in all\n", describe(cpu.requests(), pc).c_str(),
+        std::fprintf(stderr, "%s%s%llu instructions in all (a rep string instruction counts each iteration)\n", describe(cpu.requests(), pc).c_str(),
                      stats.report().c_str(), static_cast<unsigned long long>(cpu.instructions()));
     }
     if (!exit.fault.empty()) {
@@ -106,7 +147,7 @@ int main(int argc, char** argv) {
         return exit.stopped->status;
     }
     std::string reason;
-    if (!options.exitDump.empty() && !writeFileAtomically(options.exitDump, pc.vga.dump(), reason)) {
+    if (options.exitDump && !writeFileAtomically(*options.exitDump, pc.vga.dump(), reason)) {
         std::fprintf(stderr, "little386: %s\n", reason.c_str());
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "host/run/DemoScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/ScanCode.h"
@@ -30,7 +31,8 @@ std::map<uint64_t, uint8_t> demoKeys(std::optional<double> fixedRate) {
     std::map<uint64_t, uint8_t> keys;
     uint64_t read = 1;
     for (const Step& step : kSteps) {
-        read += static_cast<uint64_t>(std::llround(step.seconds * refreshRate(step.mode, fixedRate)));
+        // At least one read apart, so that at the slowest pace no key lands on another.
+        read += static_cast<uint64_t>(std::max<int64_t>(1, std::llround(step.seconds * refreshRate(step.mode, fixedRate))));
         keys[read] = step.key;
         if (step.released) {
             read += kHeldReads;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "flow/ProgramFlow.h"
+#include "host/run/OptionValue.h"
 #include "host/run/RunStopped.h"
 #include "platform/PcPlatform.h"
 #include "platform/emulated/PcMachine.h"
@@ -14,7 +15,7 @@ int runIntro(PcMachine& machine) {
     } catch (const ProgramTerminated&) {
         return 0;
     } catch (const RunStopped& stop) {
-        if (!stop.message.empty()) std::fprintf(stderr, "littleintro: %s\n", stop.message.c_str());
+        if (!stop.message.empty()) std::fprintf(stderr, "littleintro: %s\n", printable(stop.message).c_str());
         return stop.status;
     }
 }

@@ -1,23 +1,47 @@
 #pragma once
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/run/Script.h"
 
 // The scripted-run options that every runner of the intro takes (littleintro, in the
-// window or headless, and the 386 harness), as the command line gives them.
+// window or headless, and the 386 harness), as the command line gives them. An
+// option given with an empty value is given, and refused.
 struct ScriptOptionTexts {
-    std::string keys;
-    std::string clock;
+    std::optional<std::string> keys;
+    std::optional<std::string> clock;
     std::vector<std::string> snapshots;
     std::vector<std::string> dumps;
+    std::optional<std::string> maxReads;
 };
 
 // --keys, --clock, --snapshot, --dump and --max-reads.
-void addScriptOptions(CLI::App& app, ScriptOptionTexts& texts, uint64_t& maxReads);
+void addScriptOptions(CLI::App& app, ScriptOptionTexts& texts);
 
-// Turns the texts into the script; throws ScriptError. Whether its outputs can be
-// written is the caller's to check (files/CaptureFiles.h).
+// Turns the texts into the script; throws ScriptError with a reason that starts with
+// the option's name. Whether its outputs can be written is the caller's to check
+// (files/CaptureFiles.h).
 Script buildScript(const ScriptOptionTexts& texts);
+
+// --max-reads, or `unlessGiven`; throws ScriptError.
+uint64_t maxReadsOf(const ScriptOptionTexts& texts, uint64_t unlessGiven);
+
+// Throws ScriptError unless a snapshot's name ends in .png (any case).
+void checkPngName(const std::string& option, const std::string& path);
+
+// The one-line reason for an error of the option library, with its own words where
+// they are its internals ("--keys: At Most 1 required but received 2").
+std::string describeParseError(const CLI::App& app, const CLI::ParseError& error);
+
+// Runs `parse` and puts `option: ` before the reason of any ScriptError it throws.
+template <typename Parse>
+auto forOption(const std::string& option, Parse parse) {
+    try {
+        return parse();
+    } catch (const ScriptError& error) {
+        throw ScriptError{option + ": " + error.message};
+    }
+}

@@ -1,7 +1,10 @@
 #include "host/window/Display.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
+
+#include "host/run/OptionValue.h"
 
 namespace {
 
@@ -9,32 +12,75 @@ constexpr const char* kTitle = "littleintro";
 constexpr int kBaseWidth = 640;
 constexpr int kBaseHeight = 480;
 
+constexpr const char* kNoDisplay =
+    "no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set, with a server?): use --headless to run "
+    "with none";
+
 [[noreturn]] void fail(const std::string& what) { throw DisplayError{what + ": " + SDL_GetError()}; }
 
-// By default the largest whole multiple of 640×480 that fits the desktop.
-int defaultScale() {
+// Drivers that show nothing, which SDL falls back to when no display answers.
+bool unseen(const char* driver) {
+    return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0;
+}
+
+// Wayland cannot connect without its runtime folder, and would say so on stderr.
+bool waylandCannotConnect() {
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* socket = SDL_getenv("WAYLAND_DISPLAY");
+    return (runtime == nullptr || runtime[0] == '\0') && (socket == nullptr || socket[0] != '/');
+}
+
+// The first driver in SDL's order that shows a window; the unseen ones only when
+// asked for by name (SDL_VIDEODRIVER=offscreen or dummy).
+void startVideo() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && asked[0] != '\0') {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
+        throw DisplayError{printable("cannot open a window with SDL_VIDEODRIVER=" + std::string(asked) + " (" +
+                                     SDL_GetError() + "): use --headless to run with no display"),
+                           2};
+    }
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (unseen(driver) || (SDL_strcmp(driver, "wayland") == 0 && waylandCannotConnect())) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    throw DisplayError{kNoDisplay, 2};
+}
+
+// The largest whole multiple of 640×480 that fits the usable desktop, at least 1.
+// Asked for a larger one, the window is made to fit, and says so.
+int windowScale(std::optional<int> asked) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / kBaseWidth, usable.h / kBaseHeight));
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked.value_or(1);
+    int fitting = std::max(1, std::min(usable.w / kBaseWidth, usable.h / kBaseHeight));
+    if (!asked || *asked <= fitting) return asked.value_or(fitting);
+    std::fprintf(stderr, "littleintro: --scale %d (%d×%d) is larger than the desktop's %d×%d: opening %d×%d\n", *asked,
+                 *asked * kBaseWidth, *asked * kBaseHeight, usable.w, usable.h, fitting * kBaseWidth,
+                 fitting * kBaseHeight);
+    return fitting;
 }
 
 }  // namespace
 
 Display::Display(const WindowOptions& options) : filter_(options.filter) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // the intro runs on unseen
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start SDL");
+    startVideo();
     // On X11 the window surface is shared memory that the server reads directly;
     // a texture in between would cost more (with a software GL, far more).
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
-    int scale = options.scale.value_or(defaultScale());
+    int scale = windowScale(options.scale);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kBaseWidth,
                                scale * kBaseHeight, flags);
     if (window_ == nullptr) fail("cannot open the window");
     SDL_SetWindowMinimumSize(window_, kBaseWidth / 4, kBaseHeight / 4);
+    showPointer(!options.fullscreen);
     chooseRenderer(options.renderer);
 }
 
@@ -117,8 +163,14 @@ void Display::onWindowEvent(const SDL_WindowEvent& event) {
 void Display::toggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    showPointer(full);
     wholeUpdate_ = true;
 }
+
+// In fullscreen the pointer would sit on the picture: it is hidden over the window.
+void Display::showPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+bool Display::pointerShown() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 void Display::flashTitle(const std::string& note) {
     SDL_SetWindowTitle(window_, (title() + " - " + note).c_str());

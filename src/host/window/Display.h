@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,10 @@
 // redraws the whole window at every frame, which costs many times more there.
 class Display {
 public:
-    // Opens the window; throws DisplayError.
+    // Opens the window; throws DisplayError, with status 2 when there is no display
+    // (unless SDL_VIDEODRIVER names one that shows nothing, for tests). A --scale
+    // larger than the usable desktop is brought down to the largest that fits, with
+    // a note on stderr.
     explicit Display(const WindowOptions& options);
     ~Display();
     Display(const Display&) = delete;
@@ -52,12 +56,13 @@ public:
     // into it too.
     void present(const RgbImage& picture, RgbImage* readBack = nullptr);
 
-    // True when the window needs drawing again whatever the picture (it was exposed,
-    // resized or switched to fullscreen).
-    bool needsRedraw() const { return wholeUpdate_; }
     // Exposures and size changes call for a whole redraw.
     void onWindowEvent(const SDL_WindowEvent& event);
+    // Fullscreen on and off; the pointer is hidden over the picture in fullscreen.
     void toggleFullscreen();
+    bool pointerShown() const;
+    // Exposures and size changes since the last present call for one.
+    bool wantsRedraw() const { return wholeUpdate_; }
     // Shows a note in the title bar for a moment.
     void flashTitle(const std::string& note);
     // A lasting mark after the title (" [REC]" while recording), or none.
@@ -70,6 +75,7 @@ public:
 private:
     void chooseRenderer(RendererChoice choice);
     void restoreTitleWhenDue();
+    void showPointer(bool shown);
     std::string title() const;
     std::vector<RowSpan> drawInSurface(const RgbImage& picture, SDL_Surface* surface, bool whole);
     std::vector<RowSpan> drawAndCopy(const RgbImage& picture, SDL_Surface* surface, bool whole);
@@ -90,4 +96,5 @@ private:
 
 struct DisplayError {
     std::string message;
+    int status = 1;
 };

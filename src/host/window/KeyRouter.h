@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "host/window/KeyMapping.h"
+#include "host/keyboard/PcKeyboard.h"
 
 // The window's own keys, which never reach the keyboard port.
 enum class HostKey {

@@ -10,17 +10,25 @@ double Pacer::rate(uint8_t mode) const {
     return std::ldexp(refreshRate(mode, fixedRate_), speedStep_);
 }
 
-void Pacer::waitForTick(uint8_t mode) {
-    double ticksPerSecond = rate(mode);
-    Clock::time_point now = Clock::now();
-    if (ticksPerSecond <= 0 || !started_) {
-        started_ = true;
-        lastTick_ = now;
-        stats_.record(now, 0);
-        return;
+void Pacer::waitForTick(uint8_t mode, const Idle& idle) {
+    for (;;) {
+        double ticksPerSecond = rate(mode);
+        Clock::time_point now = Clock::now();
+        if (ticksPerSecond <= 0 || !started_) {
+            started_ = true;
+            lastTick_ = now;
+            stats_.record(now, 0);
+            return;
+        }
+        auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / ticksPerSecond));
+        Clock::time_point deadline = lastTick_ + period;
+        if (!idle || now >= deadline - kEventSlack) return sleepToTick(now, deadline, period, ticksPerSecond);
+        idle(deadline - kEventSlack);  // the rate may change meanwhile: look again
     }
-    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / ticksPerSecond));
-    Clock::time_point deadline = lastTick_ + period;
+}
+
+void Pacer::sleepToTick(Clock::time_point now, Clock::time_point deadline, Clock::duration period,
+                        double ticksPerSecond) {
     if (now < deadline) {
         std::this_thread::sleep_until(deadline);
         lastTick_ = deadline;

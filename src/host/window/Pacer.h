@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "host/window/PaceStats.h"
@@ -11,8 +12,11 @@
 // 13h, 59.94 Hz in 12h); a fixed rate may be asked for instead, 0 for no limit. The
 // speed keys halve or double the rate at run time.
 //
-// Between ticks the thread sleeps to an absolute deadline (on Linux clock_nanosleep,
-// precise to tens of microseconds), never spinning. A late tick keeps the schedule;
+// Between ticks the thread waits for events (the caller's `idle`, which handles
+// what comes at once), up to a couple of milliseconds before the deadline, then
+// sleeps to the deadline itself (on Linux clock_nanosleep, precise to tens of
+// microseconds), never spinning: a close or a key is seen within milliseconds at
+// any pace, and a speed key takes effect in the tick under way. A late tick keeps the schedule;
 // one that is a whole period or more behind starts it afresh, so that a stall is not
 // followed by a burst.
 class Pacer {
@@ -23,7 +27,10 @@ public:
 
     // Ticks a second in this mode; 0 means as fast as it can.
     double rate(uint8_t mode) const;
-    void waitForTick(uint8_t mode);
+    // Waits until the next tick is due. `idle(until)` waits for events no later than
+    // `until`, handling any that come; it may throw to end the run.
+    using Idle = std::function<void(Clock::time_point until)>;
+    void waitForTick(uint8_t mode, const Idle& idle = {});
 
     // Halve or double the rate, between 1/32 and 32 times the chosen one.
     void slower();
@@ -32,7 +39,11 @@ public:
     const PaceStats& stats() const { return stats_; }
 
 private:
+    void sleepToTick(Clock::time_point now, Clock::time_point deadline, Clock::duration period, double ticksPerSecond);
+
     static constexpr int kMaxStep = 5;
+    // How long before a deadline the wait for events hands over to the precise sleep.
+    static constexpr std::chrono::milliseconds kEventSlack{2};
 
     std::optional<double> fixedRate_;
     int speedStep_ = 0;

@@ -1,5 +1,6 @@
 #include "host/window/WindowRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -49,7 +50,7 @@ public:
 
     void onRead(PcMachine& machine) {
         present(machine);
-        pacer_.waitForTick(machine.vga.mode);
+        pacer_.waitForTick(machine.vga.mode, [&](Clock::time_point until) { waitForEvents(machine, until); });
         pumpEvents(machine);
         player_.onRead(machine);
         double rate = pacer_.rate(machine.vga.mode);
@@ -93,7 +94,7 @@ private:
         if (captured == nullptr && presented_ && now - lastPresent_ < minPresentInterval_) return;
         // A picture that stands still (the title) is drawn once, not at every tick.
         bool changed = watch_.changed(machine.vga, machine.keyboardReads);
-        if (captured == nullptr && presented_ && !changed && !display_.needsRedraw()) return;
+        if (captured == nullptr && presented_ && !changed && !display_.wantsRedraw()) return;
         RgbImage readBack;
         renderDisplay(machine.vga, machine.keyboardReads, picture_);
         display_.present(picture_, captured != nullptr ? &readBack : nullptr);
@@ -104,16 +105,32 @@ private:
         lastPresent_ = now;
     }
 
+    // Between ticks: the events as they come, the picture again where the window lost
+    // it (an exposure), and a stop signal within a tenth of a second, however long
+    // the tick (a signal does not end SDL's wait: it is looked for between waits).
+    void waitForEvents(PcMachine& machine, Clock::time_point until) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        SDL_Event event;
+        int got = SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<int64_t>(left, 0, 100)));
+        stopIfSignalled();
+        if (got == 0) return;
+        handle(event, machine);
+        pumpEvents(machine);
+        if (display_.wantsRedraw()) present(machine);
+    }
+
     void pumpEvents(PcMachine& machine) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) throw RunStopped{0, ""};
-            if (event.type == SDL_WINDOWEVENT) display_.onWindowEvent(event.window);
-            if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) continue;
-            RoutedKey routed = keys_.route(event.key);
-            for (uint8_t i = 0; i < routed.bytes.size; ++i) machine.keyboardPort = routed.bytes.bytes[i];
-            act(routed.host, machine);
-        }
+        while (SDL_PollEvent(&event)) handle(event, machine);
+    }
+
+    void handle(const SDL_Event& event, PcMachine& machine) {
+        if (event.type == SDL_QUIT) throw RunStopped{0, ""};
+        if (event.type == SDL_WINDOWEVENT) display_.onWindowEvent(event.window);
+        if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
+        RoutedKey routed = keys_.route(event.key);
+        for (uint8_t i = 0; i < routed.bytes.size; ++i) machine.keyboardPort = routed.bytes.bytes[i];
+        act(routed.host, machine);
     }
 
     void act(HostKey key, const PcMachine& machine) {
@@ -187,7 +204,8 @@ int runWindow(const RunOptions& run, const WindowOptions& window, const std::opt
         WindowSession session(run, window, recordPath, start);
         PcMachine machine;
         machine.clock.fixed = run.script.clock;
-        machine.beforeKeyboardRead = [&session](PcMachine& m) { session.onRead(m); };
+        auto onRead = [&session](PcMachine& m) { session.onRead(m); };
+        machine.onKeyboardRead(onRead);
         if (!session.startRecording(machine)) return 2;
         int status = runIntro(machine);
         // Closing the window, the intro's end and a stop signal keep the recording.
@@ -196,6 +214,6 @@ int runWindow(const RunOptions& run, const WindowOptions& window, const std::opt
         return status == 0 && session.recordingFailed() ? 1 : status;
     } catch (const DisplayError& error) {
         std::fprintf(stderr, "littleintro: %s\n", error.message.c_str());
-        return 1;
+        return error.status;
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
 
-// Far memory on DOS: a real-mode segment, reached through FS so that DS, ES and SS
-// stay on the program's own segment, as gcc assumes. The string instructions need
-// ES for their destination; they borrow it and give it back.
+// Far memory on DOS (the contract is in common/FarMemory.h): a real-mode segment,
+// reached through FS so that DS, ES and SS stay on the program's own segment, as gcc
+// assumes. The string instructions need ES for their destination; they borrow it and
+// give it back.
 //
 // Every access is a volatile asm, so gcc keeps them in program order.
 class FarMemory {

@@ -28,9 +28,12 @@ uint32_t orbitMeasure(const WaveTable& table, uint16_t rateA, uint16_t rateB, ui
     uint32_t v = start;
     uint32_t sum = 0;
     uint16_t passes = 3;
+    // The segment comes in AX, which the steps then use: a register every caller has
+    // free, where a memory operand could need one more for its address.
+    uint16_t segmentThenWave = table.memory.segment();
     // Volatile, as every access to far memory, so that it stays after the table is built.
     asm volatile(
-        "movw %w5, %%fs\n\t"
+        "movw %%ax, %%fs\n\t"
         "xorl %%edx, %%edx\n"
         "0:\n\t"
         LITTLEINTRO_ORBIT_STEP("%%bx")
@@ -41,8 +44,8 @@ uint32_t orbitMeasure(const WaveTable& table, uint16_t rateA, uint16_t rateB, ui
         LITTLEINTRO_ORBIT_STEP("%%di")
         "decw %w2\n\t"
         "jnz 0b"
-        : "+S"(v), "+c"(sum), "+rm"(passes)
-        : "b"(rateA), "D"(rateB), "rm"(table.memory.segment())
-        : "ax", "dx", "cc");
+        : "+S"(v), "+c"(sum), "+rm"(passes), "+a"(segmentThenWave)
+        : "b"(rateA), "D"(rateB)
+        : "dx", "cc");
     return sum;
 }

@@ -17,10 +17,9 @@ uint8_t CmosClock::read(uint8_t index) const {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    switch (index & 0x7F) {
-    case 0x00: return toBcd(local.tm_sec > 59 ? 59 : local.tm_sec);
+    switch (index) {
+    case 0x00: return toBcd(local.tm_sec > 59 ? 59 : local.tm_sec);  // a leap second reads 59
     case 0x02: return toBcd(local.tm_min);
-    case 0x04: return toBcd(local.tm_hour);
     default: return 0;
     }
 }

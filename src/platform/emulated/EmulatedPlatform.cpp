@@ -34,4 +34,6 @@ FarMemory PcPlatform::planarWindow() { return machine_->vga.planarWindow(); }
 
 ScanCode PcPlatform::readScanCode() { return machine_->readKeyboardPort(); }
 
+// Bit 7 of the byte written to port 70h is not part of the register number: set, it
+// masks the non-maskable interrupt while the RTC is addressed. The RTC sees bits 0-6.
 uint8_t PcPlatform::readClock(uint8_t index) { return machine_->clock.read(index & 0x7F); }

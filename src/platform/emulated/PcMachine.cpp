@@ -8,6 +8,6 @@ PcMachine::PcMachine() {
 
 uint8_t PcMachine::readKeyboardPort() {
     ++keyboardReads;
-    if (beforeKeyboardRead) beforeKeyboardRead(*this);
+    if (beforeKeyboardRead != nullptr) beforeKeyboardRead(readHost, *this);
     return keyboardPort;
 }

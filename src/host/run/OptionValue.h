@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The values of the command line, checked one way for every option and every runner:
+// counts are decimal whole numbers (010 is ten, 0x10 is refused), rates decimal
+// numbers, each within its bounds. Each parser throws ScriptError with a reason
+// that names the option, the value and what is allowed:
+//   --scale: expected a whole number from 1 to 8, got 0
+
+// A decimal whole number from `least` to `most`.
+uint64_t parseWholeNumber(std::string_view option, const std::string& text, uint64_t least, uint64_t most);
+
+// A decimal number from `least` to `most`, or exactly 0 when `zeroMeans` says what 0
+// does ("as fast as it can"); no exponent, no nan or inf.
+double parseDecimal(std::string_view option, const std::string& text, double least, double most,
+                    std::string_view zeroMeans = {});
+
+// The text as it may appear in a one-line message: control characters, C1 codes and
+// bytes that are not UTF-8 become escapes (\n, \t, \x1B), so that a message from any
+// argument stays one line and cannot drive the terminal.
+std::string printable(std::string_view text);
+
+// "got 0", or "got nothing" for an empty value: the end of a refusal.
+std::string got(std::string_view text);

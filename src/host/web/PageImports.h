@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+// What the page (PageImports.js) does for the intro, called from C++.
+extern "C" {
+// True if the next tick is due: the intro may go on without giving the page control.
+bool page_tick_due(double rate);
+// Hands control to the page until the next tick is due (it returns through asyncify).
+void page_sleep();
+// Shows the picture as it stands at this read: RGBA, row by row, `changed` if it
+// differs from the one shown before.
+void page_show(const uint8_t* rgba, uint32_t width, uint32_t height, double reads, bool changed);
+}

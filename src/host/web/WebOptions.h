@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/run/RunOptions.h"
+
+// What the page's address asks for: the command line's script options as a query,
+// ?keys=5=39,6=B9&clock=12:34&fps=0&stop=R, each value parsed as the command line
+// parses it. `stop` halts the intro at its R-th keyboard-port read and keeps the
+// picture there.
+struct WebOptions {
+    RunOptions run{.maxReads = UINT64_MAX};  // a page runs without limit
+    std::optional<uint64_t> stopRead;
+
+    // Takes one name=value pair of the query; throws ScriptError with a one-line
+    // reason for an unknown name, a name given twice or a bad value.
+    void set(const std::string& name, const std::string& value);
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+struct WebOptions;
+
+// Runs the intro in the page until it ends (0), halts at the `stop` read (3), or
+// fails: at each read of the keyboard port the picture is shown once the ticks due
+// have been run, control goes to the page until the next tick, and the script acts
+// on top of the keys that came in meanwhile.
+int runInPage(const WebOptions& options);
+
+// A key of the page's keyboard, by USB HID usage id (which KeyboardEvent.code
+// names): its set-1 bytes go to the port, which keeps the last. Returns that byte,
+// or -1 if the key sends nothing or no run is going on.
+int pressKeyInPage(uint16_t usage, bool down);

@@ -1,0 +1,315 @@
+// The page around the intro: the pace, the picture, the keys and the buttons. The
+// intro itself (littleintro.js and .wasm) calls in through `pageImports` at each
+// read of its keyboard port (PageImports.js); the page calls it through its exports
+// (WebMain.cpp).
+'use strict';
+(() => {
+
+const screenCanvas = document.getElementById('screen');  // the source picture, for tests and exact copies
+const view = document.getElementById('view');      // what the viewer sees, scaled
+const statusLine = document.getElementById('status');
+const againButton = document.getElementById('again');
+const recordButton = document.getElementById('record');
+
+// KeyboardEvent.code → USB HID usage id (the intro's keyboard table takes usages).
+// Browsers report the ISO key beside Enter (usage 32h) as Backslash, so 32h has no name.
+const hidUsages = (() => {
+  const usages = {};
+  const run = (first, names) => names.forEach((name, i) => { if (name) usages[name] = first + i; });
+  run(0x04, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'.split('').map((c) => 'Key' + c));
+  run(0x1E, '1234567890'.split('').map((d) => 'Digit' + d));
+  run(0x28, ['Enter', 'Escape', 'Backspace', 'Tab', 'Space', 'Minus', 'Equal', 'BracketLeft',
+    'BracketRight', 'Backslash', '', 'Semicolon', 'Quote', 'Backquote', 'Comma', 'Period', 'Slash',
+    'CapsLock', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12',
+    'PrintScreen', 'ScrollLock', 'Pause', 'Insert', 'Home', 'PageUp', 'Delete', 'End', 'PageDown',
+    'ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'NumLock', 'NumpadDivide', 'NumpadMultiply',
+    'NumpadSubtract', 'NumpadAdd', 'NumpadEnter', 'Numpad1', 'Numpad2', 'Numpad3', 'Numpad4',
+    'Numpad5', 'Numpad6', 'Numpad7', 'Numpad8', 'Numpad9', 'Numpad0', 'NumpadDecimal',
+    'IntlBackslash', 'ContextMenu']);
+  run(0xE0, ['ControlLeft', 'ShiftLeft', 'AltLeft', 'MetaLeft', 'ControlRight', 'ShiftRight',
+    'AltRight', 'MetaRight']);
+  usages.OSLeft = usages.MetaLeft;  // older names of the GUI keys
+  usages.OSRight = usages.MetaRight;
+  return usages;
+})();
+
+// The pace: each read of the keyboard port is one tick of the display's refresh in
+// the current mode. The browser draws at its own rate (requestAnimationFrame), so at
+// each frame the ticks due since the schedule began are run without sleeping, and
+// the intro sleeps from the last of them to the next frame. A schedule a quarter of a
+// second behind (a hidden tab) starts afresh, so that no burst follows a stall.
+const pace = {
+  rate: -1,       // ticks a second, 0 for as fast as it can
+  start: 0,       // when tick 0 was due, in ms
+  next: 0,        // the tick the next read stands for
+  due: 0,         // the last tick due at the latest frame
+  batchEnd: 0,    // as fast as it can: run until then, in ms (most of a 60 Hz frame)
+
+  restart(now) {
+    this.start = now;
+    this.next = 0;
+    this.due = 0;
+  },
+
+  tickDue(rate) {
+    if (rate !== this.rate) {
+      this.rate = rate;
+      this.restart(performance.now());
+    }
+    if (rate === 0) return performance.now() < this.batchEnd;
+    if (this.next > this.due) return false;
+    this.next++;
+    return true;
+  },
+
+  // At a frame: true if the intro may go on (the read it sleeps in is due).
+  frame(now) {
+    if (this.rate === 0) {
+      this.batchEnd = now + 12;
+      return true;
+    }
+    this.due = Math.floor((now - this.start) * this.rate / 1000);
+    if (this.due - this.next > this.rate / 4) this.restart(now);
+    if (this.next > this.due) return false;
+    this.next++;
+    return true;
+  },
+};
+
+// The picture: #screen holds it at its source size; #view shows it in the largest
+// 4:3 area, sharp, as the window's sharp filter does: #view holds the picture with each
+// pixel repeated to the largest whole multiple that fits the area, and the browser
+// smooths only that last step to the area, as it scales #view to its place.
+const picture = {
+  screenContext: screenCanvas.getContext('2d'),
+  viewContext: view.getContext('2d', { alpha: false }),
+  onShow: null,  // the recorder, while it records
+
+  show(rgba, width, height) {
+    if (screenCanvas.width !== width || screenCanvas.height !== height) {
+      screenCanvas.width = width;
+      screenCanvas.height = height;
+      this.place();
+    }
+    this.screenContext.putImageData(new ImageData(rgba, width, height), 0, 0);
+    this.draw();
+    if (this.onShow) this.onShow();
+  },
+
+  draw() {
+    this.viewContext.imageSmoothingEnabled = false;
+    this.viewContext.drawImage(screenCanvas, 0, 0, view.width, view.height);
+  },
+
+  // Sizes and places #view for the stage and the source: at a new mode or page size.
+  place() {
+    const stage = view.parentElement;
+    const areaWidth = Math.min(stage.clientWidth, Math.floor(stage.clientHeight * 4 / 3));
+    const areaHeight = Math.min(stage.clientHeight, Math.floor(areaWidth * 3 / 4));
+    if (areaWidth < 1 || areaHeight < 1) return;
+    const ratio = window.devicePixelRatio || 1;
+    const width = screenCanvas.width * Math.max(1, Math.floor(areaWidth * ratio / screenCanvas.width));
+    const height = screenCanvas.height * Math.max(1, Math.floor(areaHeight * ratio / screenCanvas.height));
+    if (view.width !== width || view.height !== height) {
+      view.width = width;  // (setting a canvas's size clears it, even to the same size)
+      view.height = height;
+    }
+    Object.assign(view.style, {
+      left: ((stage.clientWidth - areaWidth) >> 1) + 'px', top: ((stage.clientHeight - areaHeight) >> 1) + 'px',
+      width: areaWidth + 'px', height: areaHeight + 'px',
+    });
+    this.draw();
+  },
+};
+
+// The screenshot, as the window's Ctrl+F5 saves it: square pixels at 4:3 by repeating
+// source pixels, 320×200 as 1600×1200, 720×400 as 1440×1080, 640×480 as it is.
+function monitorPicture() {
+  const sizes = { '320x200': [1600, 1200], '720x400': [1440, 1080] };
+  const [width, height] = sizes[screenCanvas.width + 'x' + screenCanvas.height] || [screenCanvas.width, screenCanvas.height];
+  const source = picture.screenContext.getImageData(0, 0, screenCanvas.width, screenCanvas.height).data;
+  const out = new ImageData(width, height);
+  for (let y = 0; y < height; ++y) {
+    const sourceRow = Math.floor(y * screenCanvas.height / height) * screenCanvas.width;
+    for (let x = 0; x < width; ++x) {
+      const from = 4 * (sourceRow + Math.floor(x * screenCanvas.width / width));
+      out.data.set(source.subarray(from, from + 4), 4 * (y * width + x));
+    }
+  }
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  canvas.getContext('2d').putImageData(out, 0, 0);
+  return canvas;
+}
+
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+let screenshots = 0;
+function saveScreenshot() {
+  const name = 'littleintro-' + String(++screenshots).padStart(4, '0') + '.png';
+  monitorPicture().toBlob((blob) => download(blob, name), 'image/png');
+}
+
+// A recording of the picture to WebM, by the browser's own MediaRecorder, at 640×480
+// for every mode (pixels repeated), one video frame a picture shown.
+const recording = {
+  recorder: null,
+
+  toggle() {
+    if (this.recorder) {
+      this.recorder.stop();
+      return;
+    }
+    const canvas = document.createElement('canvas');
+    canvas.width = 640;
+    canvas.height = 480;
+    const context = canvas.getContext('2d');
+    const stream = canvas.captureStream(0);
+    const track = stream.getVideoTracks()[0];
+    const chunks = [];
+    this.recorder = new MediaRecorder(stream, { mimeType: 'video/webm' });
+    this.recorder.ondataavailable = (event) => chunks.push(event.data);
+    this.recorder.onstop = () => {
+      picture.onShow = null;
+      this.recorder = null;
+      recordButton.classList.remove('on');
+      recordButton.textContent = 'Record';
+      download(new Blob(chunks, { type: 'video/webm' }), 'littleintro.webm');
+    };
+    picture.onShow = () => {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(screenCanvas, 0, 0, 640, 480);
+      if (track.requestFrame) track.requestFrame();
+    };
+    picture.onShow();
+    this.recorder.start();
+    recordButton.classList.add('on');
+    recordButton.textContent = 'Stop recording';
+  },
+};
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else document.getElementById('stage').requestFullscreen();
+}
+
+// The keys: each mapped key goes to the port as the PC keyboard sends it (the
+// browser's key repeat stands for the typematic), and the page's scrolling keys do
+// not scroll. Keys with Ctrl or Meta held are the browser's; Alt+Enter is the page's.
+// #screen's data-keys keeps what they did as a --keys script, to replay the run.
+const keys = {
+  log: new Map(),   // read → the byte the port held from that read on
+  hostKeys: new Set(),
+  pressed: new Set(),  // the keys whose press went to the port: only they send a release
+  reads: 0,
+
+  down(event) {
+    if (event.ctrlKey || event.metaKey) return;
+    if (this.hostKeys.has(event.code)) {
+      event.preventDefault();
+      return;
+    }
+    if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
+      event.preventDefault();
+      this.hostKeys.add(event.code);
+      toggleFullscreen();
+      return;
+    }
+    this.send(event, true);
+  },
+
+  up(event) {
+    if (this.hostKeys.delete(event.code)) {
+      event.preventDefault();
+      return;
+    }
+    if (this.pressed.delete(event.code)) this.send(event, false);
+  },
+
+  send(event, down) {
+    const usage = hidUsages[event.code];
+    if (usage === undefined) return;
+    event.preventDefault();
+    const byte = Module._web_key(usage, down ? 1 : 0);
+    if (byte < 0) return;
+    if (down) this.pressed.add(event.code);
+    this.log.set(this.reads, byte);
+    screenCanvas.dataset.keys = Array.from(this.log, ([read, code]) => read + '=' + code.toString(16).toUpperCase()).join(',');
+  },
+};
+
+function setState(state, message, failed) {
+  screenCanvas.dataset.state = state;
+  statusLine.textContent = message;
+  statusLine.classList.toggle('failed', !!failed);
+  againButton.hidden = state !== 'ended' && state !== 'stopped';
+}
+
+// The address's query, ?keys=5=39,6=B9&clock=12:34&fps=0&stop=R, handed to the
+// intro's own parser; false (and one line on the page) if a value is bad.
+function takeQuery() {
+  for (const [name, value] of new URLSearchParams(location.search)) {
+    const error = Module.ccall('web_option', 'string', ['string', 'string'], [name, value]);
+    if (error) {
+      setState('failed', 'littleintro: ' + error, true);
+      return false;
+    }
+  }
+  return true;
+}
+
+async function run() {
+  keys.log.clear();
+  keys.pressed.clear();
+  screenCanvas.dataset.keys = '';
+  pace.rate = -1;
+  setState('running', 'Running.');
+  try {
+    const status = await Module.ccall('web_run', 'number', [], [], { async: true });
+    if (status === 0) setState('ended', 'The intro has ended.');
+    else setState('stopped', 'Stopped at read ' + screenCanvas.dataset.reads + ', as the address asks.');
+  } catch (error) {
+    setState('failed', 'littleintro: ' + error, true);
+  }
+}
+
+let Module = null;  // the intro's module, once its wasm is compiled
+const pageImports = {
+  tickDue: (rate) => pace.tickDue(rate),
+  sleep(wakeUp) {
+    const frame = () => {
+      if (pace.frame(performance.now())) wakeUp();
+      else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  },
+  show: (rgba, width, height) => picture.show(rgba, width, height),
+  showReads(reads) {
+    keys.reads = reads;
+    screenCanvas.dataset.reads = reads;
+  },
+};
+
+addEventListener('keydown', (event) => keys.down(event));
+addEventListener('keyup', (event) => keys.up(event));
+// The stage changes size with the window, and with the line under it when it wraps.
+new ResizeObserver(() => picture.place()).observe(view.parentElement);
+document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+document.getElementById('screenshot').addEventListener('click', saveScreenshot);
+recordButton.addEventListener('click', () => recording.toggle());
+againButton.addEventListener('click', run);
+// A button keeps no focus, or SPACE would press it again instead of reaching the intro.
+for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => button.blur());
+
+createLittleintro({ page: pageImports }).then((module) => {
+  Module = module;
+  if (takeQuery()) run();
+});
+})();

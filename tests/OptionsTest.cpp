@@ -1,0 +1,143 @@
+// The command line: every bad value is refused with one line that names the option,
+// the value and what is allowed, and good ones mean what they say.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/Options.h"
+#include "host/run/OptionValue.h"
+
+namespace {
+
+ParsedOptions parse(std::initializer_list<std::string> arguments) {
+    std::vector<std::string> words{"littleintro"};
+    words.insert(words.end(), arguments);
+    std::vector<const char*> argv;
+    for (const std::string& word : words) argv.push_back(word.c_str());
+    return parseOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+struct Refusal {
+    std::initializer_list<std::string> arguments;
+    const char* message;  // the whole line
+};
+
+TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
+    const Refusal cases[] = {
+        {{"--scale", "0"}, "--scale: expected a whole number from 1 to 8, got 0"},
+        {{"--scale", "9"}, "--scale: expected a whole number from 1 to 8, got 9"},
+        {{"--scale", "3355444"}, "--scale: expected a whole number from 1 to 8, got 3355444"},
+        {{"--scale", "-1"}, "--scale: expected a whole number from 1 to 8, got -1"},
+        {{"--scale", "2.5"}, "--scale: expected a whole number from 1 to 8, got 2.5"},
+        {{"--scale", ""}, "--scale: expected a whole number from 1 to 8, got nothing"},
+        {{"--fps", "nan"}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got nan"},
+        {{"--fps", "inf"}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got inf"},
+        {{"--fps", "1e-11"}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got 1e-11"},
+        {{"--fps", "0.001"}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got 0.001"},
+        {{"--fps", "-1"}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got -1"},
+        {{"--fps", "10001"}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got 10001"},
+        {{"--fps", "0x10"}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got 0x10"},
+        {{"--fps", "5."}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got 5."},
+        {{"--max-reads", "18446744073709551616"},
+         "--max-reads: expected a whole number from 1 to 18446744073709551615, got 18446744073709551616"},
+        {{"--max-reads", "0x10"}, "--max-reads: expected a whole number from 1 to 18446744073709551615, got 0x10"},
+        {{"--max-reads", "0"}, "--max-reads: expected a whole number from 1 to 18446744073709551615, got 0"},
+        {{"--max-reads", "+5"}, "--max-reads: expected a whole number from 1 to 18446744073709551615, got +5"},
+        {{"--max-reads", "5", "--max-reads", "6"}, "--max-reads: given more than once"},
+        {{"--keys", ""}, "--keys: expected READ=CODE,..., got nothing"},
+        {{"--keys", "0=39"}, "--keys: read number: expected a whole number from 1 to 18446744073709551615, got 0"},
+        {{"--keys", "0x5=39"}, "--keys: read number: expected a whole number from 1 to 18446744073709551615, got 0x5"},
+        {{"--keys", "5=1FF"}, "--keys: expected a scan code of one or two hex digits, got 1FF"},
+        {{"--clock", ""}, "--clock: expected MM:SS, got nothing"},
+        {{"--clock", "61:00"}, "--clock: expected MM:SS with each field 00 to 59, got 61:00"},
+        {{"--filter", "bogus"}, "--filter: expected sharp, nearest or linear, got bogus"},
+        {{"--capture-dir", "/no/such/folder"}, "--capture-dir: expected a folder, got '/no/such/folder' (No such file or directory)"},
+        {{"--snapshot", "5:x.jpg"}, "--snapshot: expected a name ending in .png, got x.jpg"},
+        {{"--snapshot", "5:.png"}, "--snapshot: expected a name ending in .png, got .png"},
+        {{"--capture-presented", "5:x.bmp"}, "--capture-presented: expected a name ending in .png, got x.bmp"},
+        // Control characters of an argument are escaped: the message stays one line.
+        {{"--keys", "5=39\n6=B9"}, "--keys: expected a scan code of one or two hex digits, got 39\\n6=B9"},
+        {{"--clock", "\x1b[2J"}, "--clock: expected MM:SS, got \\x1B[2J"},
+        {{"--filter", "\xc2\x9b" "31m\xff"}, "--filter: expected sharp, nearest or linear, got \\xC2\\x9B31m\\xFF"},
+        {{"--bogus\t"}, "The following argument was not expected: --bogus\\t"},
+        // What the window alone uses has no place in a headless run.
+        {{"--headless", "--scale", "2"}, "--scale is for the window: drop it or --headless"},
+        {{"--headless", "--fullscreen"}, "--fullscreen is for the window: drop it or --headless"},
+        {{"--headless", "--filter", "nearest"}, "--filter is for the window: drop it or --headless"},
+        {{"--headless", "--capture-dir", "."}, "--capture-dir is for the window: drop it or --headless"},
+    };
+    for (const Refusal& c : cases) {
+        ParsedOptions parsed = parse(c.arguments);
+        EXPECT_FALSE(parsed.options) << c.message;
+        EXPECT_EQ(parsed.exitStatus, 2) << c.message;
+        EXPECT_EQ(parsed.message, std::string("littleintro: ") + c.message);
+    }
+}
+
+TEST(Options, CountsAreDecimalAndRatesMeanWhatTheySay) {
+    ParsedOptions parsed = parse({"--headless", "--max-reads", "010", "--fps", "0"});
+    ASSERT_TRUE(parsed.options) << parsed.message;
+    EXPECT_EQ(parsed.options->run.maxReads, 10u);
+    EXPECT_EQ(parsed.options->run.fps, 0.0);
+    parsed = parse({"--scale", "8", "--fps", "0.01", "--filter", "NEAREST", "--keys", "007=39"});
+    ASSERT_TRUE(parsed.options) << parsed.message;
+    EXPECT_EQ(parsed.options->window.scale, 8);
+    EXPECT_EQ(parsed.options->run.fps, 0.01);
+    EXPECT_EQ(parsed.options->window.filter, ScaleFilter::Nearest);
+    EXPECT_EQ(parsed.options->run.script.keys.begin()->first, 7u);
+    EXPECT_EQ(parsed.options->run.maxReads, UINT64_MAX);  // the window runs until it is closed
+    parsed = parse({"--headless"});
+    ASSERT_TRUE(parsed.options) << parsed.message;
+    EXPECT_EQ(parsed.options->run.maxReads, kDefaultMaxReads);
+}
+
+TEST(OptionValue, PrintableKeepsTextAndUtf8AndEscapesTheRest) {
+    EXPECT_EQ(printable("plain 1:x.png"), "plain 1:x.png");
+    EXPECT_EQ(printable("\xc3\xa9t\xc3\xa9 \xe2\x82\xac"), "\xc3\xa9t\xc3\xa9 \xe2\x82\xac");  // été €
+    EXPECT_EQ(printable("a\rb\x7f"), "a\\rb\\x7F");
+    EXPECT_EQ(printable("\xc0\xaf"), "\\xC0\\xAF");              // an overlong '/'
+    EXPECT_EQ(printable("\xed\xa0\x80"), "\\xED\\xA0\\x80");     // a surrogate
+    EXPECT_EQ(printable("\xe2\x82"), "\\xE2\\x82");              // cut short
+    EXPECT_EQ(printable(std::string("a\0b", 3)), "a\\x00b");
+}
+
+std::string helpText() {
+    ParsedOptions parsed = parse({"--help"});
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitStatus, 0);
+    return parsed.message;
+}
+
+std::string readme() {
+    std::ifstream file(LITTLEINTRO_README);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The help names the window's keys and the defaults, and the README tells of every
+// option and every key the help names.
+TEST(Options, HelpListsTheKeysAndDefaultsAndMatchesTheReadme) {
+    std::string help = helpText();
+    std::string manual = readme();
+    ASSERT_FALSE(manual.empty()) << LITTLEINTRO_README;
+    for (const char* key : {"SPACE", "ESC", "Alt+Enter", "Ctrl+F5", "Ctrl+F7", "Ctrl+F11", "Ctrl+F12"}) {
+        EXPECT_NE(help.find(key), std::string::npos) << key;
+        EXPECT_NE(manual.find("| " + std::string(key) + " |"), std::string::npos) << key;
+    }
+    EXPECT_NE(help.find("default: 100,000 headless, none in the window"), std::string::npos);
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        size_t start = line.find("--");
+        if (start == std::string::npos || line.find_first_not_of(' ') != start) continue;
+        std::string option = line.substr(start, line.find_first_of(" =", start) - start);
+        EXPECT_NE(manual.find("`" + option), std::string::npos) << option << " is not in the README";
+    }
+}
+
+}  // namespace
