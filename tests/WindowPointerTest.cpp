@@ -14,6 +14,7 @@ TEST(WindowPointer, HiddenInFullscreenShownInAWindow) {
     for (bool fullscreen : {false, true}) {
         WindowOptions options;
         options.fullscreen = fullscreen;
+        options.renderer = RendererChoice::Cpu;  // no OpenGL on the offscreen driver
         Display display(options);
         EXPECT_EQ(display.pointerShown(), !fullscreen) << fullscreen;
         display.toggleFullscreen();

@@ -39,12 +39,8 @@ for renderer in cpu gpu; do
     # A 1920x1440 window: every mode is at least twice across and down, so every
     # source pixel has a solid centre.
     status=0
-    # Mesa's OpenGL driver keeps allocations that a sanitized build would report as
-    # leaks, and they cannot be told from ours: no leak check on the GPU's path.
-    leaks=""
-    [ "$renderer" = gpu ] && leaks=":detect_leaks=0"
     # shellcheck disable=SC2086
-    LSAN_OPTIONS="${LSAN_OPTIONS:-}$leaks" timeout 60 xvfb-run -a -s "-screen 0 1920x1440x24" \
+    timeout 60 xvfb-run -a -s "-screen 0 1920x1440x24" \
         "$program" --renderer "$renderer" --scale 3 --clock 00:00 --keys $keys $captures $presented || status=$?
     cd ..
     if [ "$status" -ne 0 ]; then

@@ -29,10 +29,8 @@ start_x() {  # a fresh X server; sets DISPLAY
   DISPLAY=":$(cat display)"
   export DISPLAY
 }
-# On the CPU's path: the OpenGL driver that the GPU's would try keeps allocations
-# that a sanitized build reports as leaks.
 window() {  # window ARGUMENTS...: the intro in a 640x480 window, in a process group of its own
-  setsid "$bin" --scale 1 --renderer cpu --clock 00:00 "$@" 2>err.txt &
+  setsid "$bin" --scale 1 --clock 00:00 "$@" 2>err.txt &
   pid=$!
 }
 endless=(--keys "5=39,6=B9")
