@@ -28,9 +28,5 @@ struct ParsedOptions {
 
 ParsedOptions parseOptions(int argc, const char* const* argv);
 
-// --fps: 0 for as fast as it can, else from 1/100 to 10,000 ticks a second, so that
-// a tick, even halved or doubled 5 times by the speed keys, is a sane span of time.
-constexpr double kLeastFps = 0.01;
-constexpr double kMostFps = 10000;
 // --scale: N×640 by N×480.
 constexpr int kMostScale = 8;

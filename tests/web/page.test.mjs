@@ -279,10 +279,10 @@ describe(`the page in ${browserName}`, () => {
 
   test('a bad query gets one line and the intro does not start', async () => {
     const cases = [
-      ['?keys=5=zz', /scan code 'zz'/],
-      ['?clock=12:60', /clock '12:60'/],
-      ['?stop=0', /read number '0'/],
-      ['?fps=fast', /fps 'fast'/],
+      ['?keys=5=zz', /scan code .*got zz/],
+      ['?clock=12:60', /MM:SS .*got 12:60/],
+      ['?stop=0', /read number: .*got 0/],
+      ['?fps=fast', /fps: expected .*got fast/],
       ['?colour=red', /'colour' is not an option/],
     ];
     const page = await browser.newPage();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/run/Script.h"
 
@@ -59,8 +60,11 @@ double parseDecimal(std::string_view option, const std::string& text, double lea
     size_t point = text.find('.');
     std::string_view whole = std::string_view(text).substr(0, point);
     std::string_view fraction = point == std::string::npos ? "0" : std::string_view(text).substr(point + 1);
-    bool read = allDigits(whole) && allDigits(fraction) &&
-                std::from_chars(text.data(), end, value, std::chars_format::fixed).ptr == end;
+    // Only digits and one point pass the check, so strtod (the program keeps the C
+    // locale) reads exactly them; the browser's C++ library has no from_chars for
+    // floating point.
+    char* stop = nullptr;
+    bool read = allDigits(whole) && allDigits(fraction) && (value = std::strtod(text.c_str(), &stop), stop == end);
     bool zero = read && value == 0 && !zeroMeans.empty();
     if (!zero && (!read || !std::isfinite(value) || value < least || value > most)) {
         std::string allowed = "a number from " + decimalText(least) + " to " + decimalText(most);

@@ -7,6 +7,11 @@
 // A headless run stops with status 3 after this many keyboard reads unless told.
 constexpr uint64_t kDefaultMaxReads = 100000;
 
+// --fps: 0 for as fast as it can, else from 1/100 to 10,000 ticks a second, so that
+// a tick, even halved or doubled 5 times by the speed keys, is a sane span of time.
+constexpr double kLeastFps = 0.01;
+constexpr double kMostFps = 10000;
+
 // What every front end of the intro takes for a run, whatever shows it.
 struct RunOptions {
     Script script;

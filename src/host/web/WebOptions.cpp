@@ -1,19 +1,8 @@
 #include "host/web/WebOptions.h"
 
-#include <cmath>
-#include <cstdlib>
+#include "host/run/OptionValue.h"
 
 namespace {
-
-// A rate of ticks a second, as --fps takes it: a number from 0 on.
-double parseRate(const std::string& text) {
-    char* end = nullptr;
-    double rate = text.empty() ? -1 : std::strtod(text.c_str(), &end);
-    if (rate < 0 || !std::isfinite(rate) || end != text.c_str() + text.size()) {
-        throw ScriptError{"fps '" + text + "' is not a number of ticks a second from 0 on"};
-    }
-    return rate;
-}
 
 template <class T>
 void setOnce(std::optional<T>& option, const std::string& name, T value) {
@@ -30,7 +19,7 @@ void WebOptions::set(const std::string& name, const std::string& value) {
     } else if (name == "clock") {
         setOnce(run.script.clock, name, parseClock(value));
     } else if (name == "fps") {
-        setOnce(run.fps, name, parseRate(value));
+        setOnce(run.fps, name, parseDecimal("fps", value, kLeastFps, kMostFps, "as fast as it can"));
     } else if (name == "stop") {
         setOnce(stopRead, name, parseReadNumber(value));
     } else {
