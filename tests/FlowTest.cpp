@@ -47,7 +47,8 @@ TEST(ProgramFlow, KeyWaits) {
         {"letting ESC go starts the second routine", with(kPastTitle, {{10, 0x01}, {60, 0x81}}), 61, 0x12},
         {"or another key's code", with(kPastTitle, {{10, 0x01}, {60, 0x39}}), 61, 0x12},
         {"ESC already in the port at the first poll", {{5, 0x39}, {6, 0x01}, {8, 0x81}}, 9, 0x12},
-        {"other keys do nothing in the first routine", with(kPastTitle, {{10, 0x1E}, {11, 0x9E}, {12, 0x81}}), 300, 0x13},
+        {"other keys do nothing in the first routine", with(kPastTitle, {{10, 0x1E}, {11, 0x9E}, {12, 0x81}}), 300,
+         0x13},
     };
     for (const Case& c : cases) {
         ScriptedMachine run;
@@ -100,8 +101,8 @@ TEST(ProgramFlow, RefusedMemoryEndsInTextModeWithoutTheTitle) {
 
 // The colour the first routine gives pixel (x, y) for start value p.
 uint8_t expectedColour(const WaveTable& table, int x, int y, uint16_t p) {
-    return measureToColour(orbitMeasure(table, static_cast<uint16_t>(57066 + 30 * y),
-                                        static_cast<uint16_t>(45815 + 30 * x), p));
+    return measureToColour(
+        orbitMeasure(table, static_cast<uint16_t>(57066 + 30 * y), static_cast<uint16_t>(45815 + 30 * x), p));
 }
 
 TEST(SemiFractalLoop, FirstTwoFramesDrawTheirLatticeExactly) {

@@ -56,14 +56,18 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
         {{"--clock", ""}, "--clock: expected MM:SS, got nothing"},
         {{"--clock", "61:00"}, "--clock: expected MM:SS with each field 00 to 59, got 61:00"},
         {{"--filter", "bogus"}, "--filter: expected sharp, nearest or linear, got bogus"},
-        {{"--capture-dir", "/no/such/folder"}, "--capture-dir: expected a folder, got '/no/such/folder' (No such file or directory)"},
+        {{"--capture-dir", "/no/such/folder"},
+         "--capture-dir: expected a folder, got '/no/such/folder' (No such file or directory)"},
         {{"--snapshot", "5:x.jpg"}, "--snapshot: expected a name ending in .png, got x.jpg"},
         {{"--snapshot", "5:.png"}, "--snapshot: expected a name ending in .png, got .png"},
         {{"--capture-presented", "5:x.bmp"}, "--capture-presented: expected a name ending in .png, got x.bmp"},
         // Control characters of an argument are escaped: the message stays one line.
         {{"--keys", "5=39\n6=B9"}, "--keys: expected a scan code of one or two hex digits, got 39\\n6=B9"},
         {{"--clock", "\x1b[2J"}, "--clock: expected MM:SS, got \\x1B[2J"},
-        {{"--filter", "\xc2\x9b" "31m\xff"}, "--filter: expected sharp, nearest or linear, got \\xC2\\x9B31m\\xFF"},
+        {{"--filter",
+          "\xc2\x9b"
+          "31m\xff"},
+         "--filter: expected sharp, nearest or linear, got \\xC2\\x9B31m\\xFF"},
         {{"--bogus\t"}, "The following argument was not expected: --bogus\\t"},
         // What the window alone uses has no place in a headless run.
         {{"--headless", "--scale", "2"}, "--scale is for the window: drop it or --headless"},
@@ -100,9 +104,9 @@ TEST(OptionValue, PrintableKeepsTextAndUtf8AndEscapesTheRest) {
     EXPECT_EQ(printable("plain 1:x.png"), "plain 1:x.png");
     EXPECT_EQ(printable("\xc3\xa9t\xc3\xa9 \xe2\x82\xac"), "\xc3\xa9t\xc3\xa9 \xe2\x82\xac");  // été €
     EXPECT_EQ(printable("a\rb\x7f"), "a\\rb\\x7F");
-    EXPECT_EQ(printable("\xc0\xaf"), "\\xC0\\xAF");              // an overlong '/'
-    EXPECT_EQ(printable("\xed\xa0\x80"), "\\xED\\xA0\\x80");     // a surrogate
-    EXPECT_EQ(printable("\xe2\x82"), "\\xE2\\x82");              // cut short
+    EXPECT_EQ(printable("\xc0\xaf"), "\\xC0\\xAF");           // an overlong '/'
+    EXPECT_EQ(printable("\xed\xa0\x80"), "\\xED\\xA0\\x80");  // a surrogate
+    EXPECT_EQ(printable("\xe2\x82"), "\\xE2\\x82");           // cut short
     EXPECT_EQ(printable(std::string("a\0b", 3)), "a\\x00b");
 }
 

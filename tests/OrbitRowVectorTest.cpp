@@ -73,8 +73,9 @@ void expectRowMatches(OrbitRow row, const std::vector<Form>& forms) {
         form.measure(row, measures);
         for (uint16_t c = 0; c < OrbitRow::kPixels; ++c) {
             ASSERT_EQ(measures[c], expected[c])
-                << form.name << ": A = " << row.rateA << ", B = "
-                << static_cast<uint16_t>(row.firstRateB + OrbitRow::kRateBStep * c) << ", P = " << row.start;
+                << form.name << ": A = " << row.rateA
+                << ", B = " << static_cast<uint16_t>(row.firstRateB + OrbitRow::kRateBStep * c)
+                << ", P = " << row.start;
         }
     }
 }

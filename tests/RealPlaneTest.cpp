@@ -18,8 +18,13 @@ TEST(FixedSqrt, KnownRoots) {
         uint32_t n;
         uint32_t root;
     };
-    for (Case c : {Case{0, 0}, {1, 4096}, {1u << 24, 16777217}, {4u << 24, 33554433}, {9u << 24, 50331648},
-                   {4194304, 8388608}, {0x7FFFFFFF, 189812531},
+    for (Case c : {Case{0, 0},
+                   {1, 4096},
+                   {1u << 24, 16777217},
+                   {4u << 24, 33554433},
+                   {9u << 24, 50331648},
+                   {4194304, 8388608},
+                   {0x7FFFFFFF, 189812531},
                    // 2^31 has its own estimate and still gets the right root, ⌊√2^55⌋.
                    {0x80000000, 189812531}}) {
         EXPECT_EQ(fixedSqrt(c.n), c.root) << "n = " << c.n;
@@ -54,10 +59,10 @@ TEST(OrbitBitmap, PlotBounds) {
         int column, row;  // bitmap position, or -1 for nothing set
     };
     const Fixed824 top = 0x07F80000;
-    for (Case c : {Case{0, 0, 512, 256},                          // screen (320, 224)
-                   {units(-10), units(-7), 192, 32},              // screen (0, 0)
-                   {units(-10) - 1, units(-7), 191, 32},          // just left of the screen
-                   {0, top - 1, 512, 510},                        // screen row 478
+    for (Case c : {Case{0, 0, 512, 256},                  // screen (320, 224)
+                   {units(-10), units(-7), 192, 32},      // screen (0, 0)
+                   {units(-10) - 1, units(-7), 191, 32},  // just left of the screen
+                   {0, top - 1, 512, 510},                // screen row 478
                    {0, top, -1, -1},
                    {units(16) - 1, 0, 1023, 256},
                    {units(16), 0, -1, -1},

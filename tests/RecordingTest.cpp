@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "host/run/DemoScript.h"
+#include "host/HeadlessRun.h"
+#include "host/Options.h"
 #include "host/recording/GifRecorder.h"
 #include "host/recording/GifTimeline.h"
 #include "host/recording/RecordingFrame.h"
-#include "host/run/ModePace.h"
-#include "host/HeadlessRun.h"
-#include "host/Options.h"
 #include "host/recording/RecordingSwitch.h"
 #include "host/recording/VideoRecorder.h"
+#include "host/run/DemoScript.h"
+#include "host/run/ModePace.h"
 #include "platform/emulated/PcMachine.h"
 #include "platform/emulated/Vga.h"
 
@@ -198,7 +198,8 @@ TEST(RecordedGif, EveryFrameDecodesToThePictureGiven) {
     };
     TempFolder folder;
     std::string reason;
-    std::unique_ptr<GifRecorder> recorder = GifRecorder::open((folder.path / "steps.gif").string(), Existing::Replace, reason);
+    std::unique_ptr<GifRecorder> recorder =
+        GifRecorder::open((folder.path / "steps.gif").string(), Existing::Replace, reason);
     ASSERT_NE(recorder, nullptr) << reason;
     Vga vga;
     std::vector<Rgb> given;  // a frame for each change of the paletted picture
@@ -291,8 +292,10 @@ TEST(RecordingInput, BadInputStopsWithOneLineAndStatus2AndLeavesNoFile) {
     for (const Case& c : cases) {
         std::vector<std::string> words = {"littleintro", "--headless"};
         for (const std::string& a : c.arguments) {
-            if (a == "--no-ffmpeg") setenv("PATH", "/nonexistent", 1);
-            else words.push_back(a);
+            if (a == "--no-ffmpeg")
+                setenv("PATH", "/nonexistent", 1);
+            else
+                words.push_back(a);
         }
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());

@@ -10,8 +10,9 @@ TEST(Script, KeysParse) {
 }
 
 TEST(Script, MalformedInputIsRefused) {
-    const char* badKeys[] = {"", "5", "5=", "=39", "0=39", "5=100", "5=xy", "5=39,", "5=39,5=B9", "-1=39", "5=39;6=B9",
-                             ",5=39", "5=39,,6=B9", "5= 39", "18446744073709551616=39"};
+    const char* badKeys[] = {"",          "5",     "5=",         "=39",       "0=39",
+                             "5=100",     "5=xy",  "5=39,",      "5=39,5=B9", "-1=39",
+                             "5=39;6=B9", ",5=39", "5=39,,6=B9", "5= 39",     "18446744073709551616=39"};
     for (const char* text : badKeys) EXPECT_THROW(parseKeys(text), ScriptError) << text;
     const char* badClocks[] = {"", "1:23", "12-34", "60:00", "00:60", "ab:cd", "12:345"};
     for (const char* text : badClocks) EXPECT_THROW(parseClock(text), ScriptError) << text;

@@ -22,8 +22,7 @@ TEST(WaveTable, HoldsTheRoundedRisingHalf) {
         uint16_t index;
         uint16_t entry;
     };
-    for (Case c : {Case{0, 0}, {1, 4}, {8192, 28672}, {16384, 49152}, {32611, 65534}, {32612, 65535},
-                   {32767, 65535}}) {
+    for (Case c : {Case{0, 0}, {1, 4}, {8192, 28672}, {16384, 49152}, {32611, 65534}, {32612, 65535}, {32767, 65535}}) {
         EXPECT_EQ(built.table.entry(c.index), c.entry) << "T[" << c.index << "]";
     }
     int held = 0;
@@ -63,7 +62,12 @@ TEST(MeasureToColour, Thresholds) {
         uint32_t measure;
         uint8_t colour;
     };
-    for (Case c : {Case{0, 0}, {4706, 0}, {7393, 0}, {7394, 1}, {100000, 35}, {700000, 3},
+    for (Case c : {Case{0, 0},
+                   {4706, 0},
+                   {7393, 0},
+                   {7394, 1},
+                   {100000, 35},
+                   {700000, 3},
                    // q wraps past 65535 at S = 4706 + 16·65536
                    {4706 + 16 * 65536, 0}}) {
         EXPECT_EQ(measureToColour(c.measure), c.colour) << "S = " << c.measure;
@@ -75,8 +79,14 @@ TEST(Palette, TellingRowsAndReduction) {
         int entry;
         uint8_t r, g, b;
     };
-    for (Row row : {Row{0, 0, 0, 0}, {1, 254, 247, 211}, {33, 195, 236, 253}, {64, 84, 151, 237},
-                    {104, 0, 29, 148}, {128, 26, 0, 83}, {180, 201, 101, 0}, {212, 254, 205, 24},
+    for (Row row : {Row{0, 0, 0, 0},
+                    {1, 254, 247, 211},
+                    {33, 195, 236, 253},
+                    {64, 84, 151, 237},
+                    {104, 0, 29, 148},
+                    {128, 26, 0, 83},
+                    {180, 201, 101, 0},
+                    {212, 254, 205, 24},
                     {255, 166, 250, 125}}) {
         const uint8_t* rgb = kSemiFractalPalette + 3 * row.entry;
         EXPECT_EQ(rgb[0], row.r) << "entry " << row.entry;
@@ -97,7 +107,8 @@ TEST(InterlaceScript, CyclesThroughTwelveOffsetsCoveringTheLattice) {
             seen[reader.dx][reader.dy] = true;
             reader.next();
         }
-        for (auto& column : seen) for (bool s : column) EXPECT_TRUE(s);
+        for (auto& column : seen)
+            for (bool s : column) EXPECT_TRUE(s);
     }
 }
 

@@ -42,11 +42,11 @@ TEST(VgaRenderer, TextCellsShowTheFontWithTheNinthColumnForLineDrawingOnly) {
         const char* expected;
     };
     const Case cases[] = {
-        {'A', 2, "...#....."},  {'A', 7, "#######.."},  {'A', 12, "........."},
-        {0xC4, 7, "#########"}, {0xC4, 8, "........."},  // ─ joins the next cell
+        {'A', 2, "...#....."},  {'A', 7, "#######.."},   {'A', 12, "........."},
+        {0xC4, 7, "#########"}, {0xC4, 8, "........."},   // ─ joins the next cell
         {0xDA, 7, "...######"}, {0xDA, 15, "...##...."},  // ┌
         {0xB3, 0, "...##...."}, {0xB3, 15, "...##...."},  // │, outside C0h-DFh
-        {0xDB, 0, "#########"}, {0xB2, 0, "##.###.#."},  // █ inside the range, ▓ outside
+        {0xDB, 0, "#########"}, {0xB2, 0, "##.###.#."},   // █ inside the range, ▓ outside
     };
     Vga vga;
     for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST(VgaRenderer, BlinkingCharactersAndTheCursorFollowTheirPhases) {
         bool cursorShown;
     };
     const Case cases[] = {
-        {0, true, true}, {7, true, true},   {8, true, false},  {15, true, false},
+        {0, true, true},   {7, true, true},    {8, true, false}, {15, true, false},
         {16, false, true}, {31, false, false}, {32, true, true}, {1000, true, false},
     };
     for (const Case& c : cases) {
@@ -191,10 +191,9 @@ TEST(DisplayWatch, SeesTheBlinkPhasesOnlyWhenSomethingBlinks) {
 TEST(VgaDefaultColours, SixteenColourModesUseTheEgaMapping) {
     const uint8_t egaRegisters[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                       0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
-    const Rgb expected[16] = {kBlack,         {0, 0, 170},    {0, 170, 0},     {0, 170, 170},
-                              kRed,           {170, 0, 170},  kBrown,          kLightGrey,
-                              {85, 85, 85},   {85, 85, 255},  {85, 255, 85},   {85, 255, 255},
-                              {255, 85, 85},  {255, 85, 255}, kYellow,         kWhite};
+    const Rgb expected[16] = {kBlack,        {0, 0, 170},    {0, 170, 0},  {0, 170, 170}, kRed,          {170, 0, 170},
+                              kBrown,        kLightGrey,     {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255},
+                              {255, 85, 85}, {255, 85, 255}, kYellow,      kWhite};
     Vga vga;
     for (uint8_t mode : {0x12, 0x03}) {
         vga.setMode(mode);
@@ -213,11 +212,10 @@ TEST(VgaDefaultColours, Mode13LoadsTheStandardTable) {
         uint8_t r, g, b;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},      {6, 42, 21, 0},     {14, 63, 63, 21},   {16, 0, 0, 0},    {23, 24, 24, 24},
-        {31, 63, 63, 63},  {32, 0, 0, 63},     {35, 47, 0, 63},    {36, 63, 0, 63},  {40, 63, 0, 0},
-        {44, 63, 63, 0},   {48, 0, 63, 0},     {52, 0, 63, 63},    {55, 0, 16, 63},  {56, 31, 31, 63},
-        {80, 45, 45, 63},  {104, 0, 0, 28},    {176, 0, 0, 16},    {247, 11, 12, 16}, {248, 0, 0, 0},
-        {255, 0, 0, 0},
+        {0, 0, 0, 0},      {6, 42, 21, 0},  {14, 63, 63, 21}, {16, 0, 0, 0},    {23, 24, 24, 24}, {31, 63, 63, 63},
+        {32, 0, 0, 63},    {35, 47, 0, 63}, {36, 63, 0, 63},  {40, 63, 0, 0},   {44, 63, 63, 0},  {48, 0, 63, 0},
+        {52, 0, 63, 63},   {55, 0, 16, 63}, {56, 31, 31, 63}, {80, 45, 45, 63}, {104, 0, 0, 28},  {176, 0, 0, 16},
+        {247, 11, 12, 16}, {248, 0, 0, 0},  {255, 0, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(vga.dac[3 * c.reg], c.r) << "register " << c.reg;

@@ -14,11 +14,8 @@ struct AreaCase {
 
 TEST(WindowScaling, PictureFillsTheLargestCentred4By3Area) {
     const AreaCase cases[] = {
-        {640, 480, {0, 0, 640, 480}},
-        {1920, 1080, {240, 0, 1440, 1080}},
-        {1000, 1000, {0, 125, 1000, 750}},
-        {1281, 960, {0, 0, 1280, 960}},
-        {3840, 2160, {480, 0, 2880, 2160}},
+        {640, 480, {0, 0, 640, 480}},   {1920, 1080, {240, 0, 1440, 1080}}, {1000, 1000, {0, 125, 1000, 750}},
+        {1281, 960, {0, 0, 1280, 960}}, {3840, 2160, {480, 0, 2880, 2160}},
     };
     for (const AreaCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -33,9 +30,9 @@ struct MultipleCase {
 
 TEST(WindowScaling, SharpPicksTheWholeMultipleThatFitsEachAxis) {
     const MultipleCase cases[] = {
-        {320, 200, 640, 480, 2, 2},  {320, 200, 1440, 1080, 4, 5}, {320, 200, 1000, 750, 3, 3},
-        {320, 200, 1600, 1200, 5, 6}, {640, 480, 640, 480, 1, 1},  {640, 480, 1440, 1080, 2, 2},
-        {720, 400, 640, 480, 1, 1},  {720, 400, 1440, 1080, 2, 2}, {720, 400, 1000, 750, 1, 1},
+        {320, 200, 640, 480, 2, 2},   {320, 200, 1440, 1080, 4, 5}, {320, 200, 1000, 750, 3, 3},
+        {320, 200, 1600, 1200, 5, 6}, {640, 480, 640, 480, 1, 1},   {640, 480, 1440, 1080, 2, 2},
+        {720, 400, 640, 480, 1, 1},   {720, 400, 1440, 1080, 2, 2}, {720, 400, 1000, 750, 1, 1},
     };
     for (const MultipleCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " in " << c.areaWidth << "x"
@@ -111,7 +108,8 @@ TEST(WindowScaling, SourcePixelCentresKeepTheirColourAndTheBordersAreBlack) {
     // Each at least twice across and down, so that every source pixel has a solid centre.
     const FrameCase cases[] = {{320, 200, 1920, 1080}, {720, 400, 1920, 1080}, {640, 480, 1300, 1000}};
     for (const FrameCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " in " << c.width << "x" << c.height);
+        SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " in " << c.width << "x"
+                                        << c.height);
         RgbImage picture = checkerboard(c.sourceWidth, c.sourceHeight);
         FrameScaler scaler;
         scaler.update(picture, c.width, c.height, ScaleFilter::Sharp);
@@ -171,7 +169,7 @@ TEST(WindowScaling, RedrawingWhatChangedGivesTheWholeRedrawsFrame) {
         {320, 200, 2880 + 960, 2160, ScaleFilter::Sharp},  // nine times across, a blend down
         {640, 480, 3840, 2160, ScaleFilter::Sharp},        // blends both ways
         {720, 400, 1280, 960, ScaleFilter::Linear},
-        {720, 400, 320, 240, ScaleFilter::Nearest},        // columns left out
+        {720, 400, 320, 240, ScaleFilter::Nearest},  // columns left out
         {320, 200, 640, 480, ScaleFilter::Sharp},
     };
     for (const IncrementalCase& c : cases) {
@@ -215,7 +213,8 @@ struct ScreenshotCase {
 };
 
 TEST(WindowScaling, ScreenshotsAreAspectCorrectedByRepeatingPixels) {
-    const ScreenshotCase cases[] = {{320, 200, 1600, 1200, 5, 6}, {640, 480, 640, 480, 1, 1}, {720, 400, 1440, 1080, 2, 0}};
+    const ScreenshotCase cases[] = {
+        {320, 200, 1600, 1200, 5, 6}, {640, 480, 640, 480, 1, 1}, {720, 400, 1440, 1080, 2, 0}};
     for (const ScreenshotCase& c : cases) {
         RgbImage source = checkerboard(c.width, c.height);
         RgbImage shown = monitorPicture(source);

@@ -27,7 +27,8 @@ constexpr Wave kWaves[3] = {{213.33, 212.34}, {232.72, 13.0}, {287.635, 39.87}};
 int component(int entry, Wave wave) {
     if (entry == 0) return 0;
     if (entry == 33 && wave.phase == kWaves[0].phase) return 195;
-    return static_cast<int>(std::round(127.0 + 127.0 * std::cos(2.0 * std::numbers::pi * (entry - wave.phase) / wave.length)));
+    return static_cast<int>(
+        std::round(127.0 + 127.0 * std::cos(2.0 * std::numbers::pi * (entry - wave.phase) / wave.length)));
 }
 
 }  // namespace

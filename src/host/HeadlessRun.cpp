@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "host/files/CaptureFiles.h"
-#include "host/run/IntroRun.h"
 #include "host/Options.h"
+#include "host/files/CaptureFiles.h"
 #include "host/recording/RecordingSwitch.h"
+#include "host/run/IntroRun.h"
 #include "host/run/ScriptPlayer.h"
 #include "host/run/StopSignals.h"
 #include "platform/emulated/PcMachine.h"

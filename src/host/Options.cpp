@@ -8,12 +8,12 @@
 #include <system_error>
 #include <vector>
 
+#include "Version.h"
 #include "host/files/CaptureFiles.h"
 #include "host/recording/Recorder.h"
 #include "host/run/DemoScript.h"
 #include "host/run/OptionValue.h"
 #include "host/run/ScriptOptions.h"
-#include "Version.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ struct OptionTexts {
 };
 
 // The options that only the window uses, refused with --headless.
-constexpr const char* kWindowOnly[] = {"--scale", "--fullscreen", "--filter", "--capture-dir", "--capture-presented",
-                                       "--pace-report"};
+constexpr const char* kWindowOnly[] = {"--scale",       "--fullscreen",        "--filter",
+                                       "--capture-dir", "--capture-presented", "--pace-report"};
 
 void addWindowOptions(CLI::App& app, OptionTexts& texts, WindowOptions& window) {
     const std::string group = "Window";
@@ -146,13 +146,15 @@ ParsedOptions refusal(const std::string& message) { return {std::nullopt, 2, "li
 }  // namespace
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
-    CLI::App app{"littleintro: a very little VGA intro on an emulated PC.\n"
-                 "With no option it runs in a window; --headless runs it with no display, for scripts."};
+    CLI::App app{
+        "littleintro: a very little VGA intro on an emulated PC.\n"
+        "With no option it runs in a window; --headless runs it with no display, for scripts."};
     app.set_version_flag("--version", "littleintro " LITTLEINTRO_VERSION, "Print \"littleintro VERSION\" and exit.");
     app.footer(kWindowKeys);
     HostOptions options;
     OptionTexts texts;
-    app.add_flag("--headless", options.headless, "Run with no display and no waiting; keys come only from --keys or --demo.");
+    app.add_flag("--headless", options.headless,
+                 "Run with no display and no waiting; keys come only from --keys or --demo.");
     addScriptOptions(app, texts.script);
     app.add_option("--fps", texts.fps,
                    "Ticks (keyboard reads) a second, from 0.01 to 10000; 0 runs as fast as it can "

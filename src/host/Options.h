@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "host/run/Script.h"
 #include "host/run/RunOptions.h"
+#include "host/run/Script.h"
 #include "host/window/WindowOptions.h"
 
 struct HostOptions {

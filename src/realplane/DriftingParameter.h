@@ -10,8 +10,8 @@
 struct DriftingParameter {
     Fixed824 value;
     Fixed824 step;
-    uint32_t lowerLimit;   // inclusive
-    uint32_t upperLimit;   // exclusive
+    uint32_t lowerLimit;  // inclusive
+    uint32_t upperLimit;  // exclusive
     Fixed824 offsetAfterUpper;
     Fixed824 offsetAfterLower;
     bool movingUp;

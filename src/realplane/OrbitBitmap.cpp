@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr uint32_t kLimitX = 1u << 28;      // 16.0
-constexpr uint32_t kLimitY = 0x07F80000u;   // 7.96875, which keeps the row within 1…510
-constexpr uint16_t kFirstShownByte = 24;    // byte column of screen column 0
+constexpr uint32_t kLimitX = 1u << 28;     // 16.0
+constexpr uint32_t kLimitY = 0x07F80000u;  // 7.96875, which keeps the row within 1…510
+constexpr uint16_t kFirstShownByte = 24;   // byte column of screen column 0
 constexpr uint16_t kFirstShownRow = 32;
 constexpr uint16_t kShownRowBytes = 80;
 constexpr uint16_t kShownRows = 480;

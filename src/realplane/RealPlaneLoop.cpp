@@ -15,18 +15,34 @@ RealPlaneParameters seedFromClock(PcPlatform& platform) {
     uint8_t minutes = platform.readClock(0x02);
     int32_t s = static_cast<uint16_t>(0x8000 | (256 * seconds + minutes));
     return {
-        .a = {.value = s * 1024, .step = 73333, .lowerLimit = kLowerLimit, .upperLimit = 118279372,
-              .offsetAfterUpper = 32123, .offsetAfterLower = 29137, .movingUp = true},
-        .b = {.value = s * 256, .step = 23456, .lowerLimit = kLowerLimit, .upperLimit = 32715571,
-              .offsetAfterUpper = 21213, .offsetAfterLower = 17635, .movingUp = false},
-        .c = {.value = s * 128, .step = 12345, .lowerLimit = kLowerLimit, .upperLimit = 15938355,
-              .offsetAfterUpper = 9999, .offsetAfterLower = 10555, .movingUp = true},
+        .a = {.value = s * 1024,
+              .step = 73333,
+              .lowerLimit = kLowerLimit,
+              .upperLimit = 118279372,
+              .offsetAfterUpper = 32123,
+              .offsetAfterLower = 29137,
+              .movingUp = true},
+        .b = {.value = s * 256,
+              .step = 23456,
+              .lowerLimit = kLowerLimit,
+              .upperLimit = 32715571,
+              .offsetAfterUpper = 21213,
+              .offsetAfterLower = 17635,
+              .movingUp = false},
+        .c = {.value = s * 128,
+              .step = 12345,
+              .lowerLimit = kLowerLimit,
+              .upperLimit = 15938355,
+              .offsetAfterUpper = 9999,
+              .offsetAfterLower = 10555,
+              .movingUp = true},
     };
 }
 
 OrbitPoint orbitStep(OrbitPoint point, Fixed824 a, Fixed824 b, Fixed824 c) {
     uint32_t root = fixedSqrt(magnitude(wrapSub(roundedProduct(b, point.x), c)));
-    Fixed824 x = point.x >= 0 ? wrapSub(point.y, static_cast<Fixed824>(root)) : wrapAdd(point.y, static_cast<Fixed824>(root));
+    Fixed824 x =
+        point.x >= 0 ? wrapSub(point.y, static_cast<Fixed824>(root)) : wrapAdd(point.y, static_cast<Fixed824>(root));
     return {x, wrapSub(a, point.x)};
 }
 

@@ -6,8 +6,7 @@
 // more sends the reader back to the restart pair.
 constexpr uint16_t kInterlaceScript[] = {
     0, 0,  // restart pair
-    2, 1, 0, 2, 1, 0, 3, 1, 1, 2, 2, 0, 3, 2, 1, 1, 3, 0, 2, 2, 0, 1,
-    0xFFFF,
+    2, 1, 0, 2, 1, 0, 3, 1, 1, 2, 2, 0, 3, 2, 1, 1, 3, 0, 2, 2, 0, 1, 0xFFFF,
 };
 
 class InterlaceReader {

@@ -27,8 +27,8 @@ typedef uint32_t QuarterWideLanes __attribute__((vector_size(kLaneCount)));
                            __builtin_convertvector(__builtin_shufflevector(b, b, 0, 1, 2, 3), QuarterWideLanes);
     QuarterWideLanes high = __builtin_convertvector(__builtin_shufflevector(a, a, 4, 5, 6, 7), QuarterWideLanes) *
                             __builtin_convertvector(__builtin_shufflevector(b, b, 4, 5, 6, 7), QuarterWideLanes);
-    return __builtin_shufflevector(__builtin_bit_cast(HalfLanes, low), __builtin_bit_cast(HalfLanes, high), 1, 3, 5,
-                                   7, 9, 11, 13, 15);
+    return __builtin_shufflevector(__builtin_bit_cast(HalfLanes, low), __builtin_bit_cast(HalfLanes, high), 1, 3, 5, 7,
+                                   9, 11, 13, 15);
 }
 
 // The upper half of each lane's 32-bit product, in the form each compiler turns into

@@ -15,9 +15,7 @@ struct WaveTable {
     // The whole wave, read through the table: T[v] on the rising half, T[65535 − v]
     // on the falling one. The mirror index is 65535 − v, so the top of the wave is
     // held twice: waveAt(32767) = waveAt(32768) = 65535.
-    uint16_t waveAt(uint16_t v) const {
-        return entry(v < kEntries ? v : static_cast<uint16_t>(65535 - v));
-    }
+    uint16_t waveAt(uint16_t v) const { return entry(v < kEntries ? v : static_cast<uint16_t>(65535 - v)); }
 };
 
 WaveTable buildWaveTable(WorkBuffer workBuffer);

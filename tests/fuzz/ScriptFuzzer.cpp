@@ -67,12 +67,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
         switch (data[0] % 6) {
-            case 0: keys(text); break;
-            case 1: clock(text); break;
-            case 2: capture(text); break;
-            case 3: wholeNumber(text); break;
-            case 4: decimal(text); break;
-            case 5: escape(text); break;
+            case 0:
+                keys(text);
+                break;
+            case 1:
+                clock(text);
+                break;
+            case 2:
+                capture(text);
+                break;
+            case 3:
+                wholeNumber(text);
+                break;
+            case 4:
+                decimal(text);
+                break;
+            case 5:
+                escape(text);
+                break;
         }
     } catch (const ScriptError& error) {
         require(!error.message.empty());

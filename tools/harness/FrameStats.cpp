@@ -25,9 +25,10 @@ std::string FrameStats::report() const {
         uint64_t median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
         uint64_t most = sorted.empty() ? 0 : sorted.back();
         char line[200];
-        std::snprintf(line, sizeof line, "%-21s %6zu reads, instructions per frame: median %llu, most %llu; set-up %llu\n",
-                      name, sorted.size(), static_cast<unsigned long long>(median),
-                      static_cast<unsigned long long>(most), static_cast<unsigned long long>(tally.setUp));
+        std::snprintf(line, sizeof line,
+                      "%-21s %6zu reads, instructions per frame: median %llu, most %llu; set-up %llu\n", name,
+                      sorted.size(), static_cast<unsigned long long>(median), static_cast<unsigned long long>(most),
+                      static_cast<unsigned long long>(tally.setUp));
         out += line;
     }
     return out;

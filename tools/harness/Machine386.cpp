@@ -12,8 +12,8 @@ constexpr uint32_t kGraphicsStart = 0xA0000;
 constexpr uint32_t kGraphicsEnd = 0xB0000;
 constexpr uint32_t kTextStart = 0xB8000;
 constexpr uint32_t kTextEnd = 0xC0000;
-constexpr uint16_t kOwnBlockTop = 0xA000;     // conventional memory, all the program's at start
-constexpr uint8_t kUninitialised = 0xCC;      // int3: a jump into garbage stops the run
+constexpr uint16_t kOwnBlockTop = 0xA000;  // conventional memory, all the program's at start
+constexpr uint8_t kUninitialised = 0xCC;   // int3: a jump into garbage stops the run
 
 Machine386& machineOf(x86emu_t* emu) { return *static_cast<Machine386*>(emu->_private); }
 
@@ -26,7 +26,9 @@ std::string hex(uint32_t value) {
 }  // namespace
 
 Machine386::Machine386(PcMachine& pc, const std::vector<uint8_t>& program, uint64_t readLimit)
-    : pc_(pc), emu_(x86emu_new(X86EMU_PERM_RWX, X86EMU_PERM_RW)), ram_(kRamBytes, kUninitialised),
+    : pc_(pc),
+      emu_(x86emu_new(X86EMU_PERM_RWX, X86EMU_PERM_RW)),
+      ram_(kRamBytes, kUninitialised),
       readLimit_(readLimit) {
     emu_->_private = this;
     x86emu_set_memio_handler(emu_, &Machine386::memio);
@@ -84,8 +86,8 @@ int Machine386::beforeInstruction(x86emu_t* emu) {
     Machine386& machine = machineOf(emu);
     machine.countRepeats();
     if (machine.instructions() - machine.lastRead_ > machine.readLimit_) {
-        machine.exit_.stopped = RunStopped{3, std::to_string(machine.readLimit_) +
-                                                  " instructions without a read of the keyboard port: stopped"};
+        machine.exit_.stopped = RunStopped{
+            3, std::to_string(machine.readLimit_) + " instructions without a read of the keyboard port: stopped"};
         x86emu_stop(emu);
         return 1;
     }
@@ -94,11 +96,14 @@ int Machine386::beforeInstruction(x86emu_t* emu) {
     bool address32 = false;
     for (int i = 0; i < 15 && address < kRamBytes; ++i, ++address) {
         uint8_t byte = machine.ram_[address];
-        if (byte == 0xF2 || byte == 0xF3) repeated = true;
-        else if (byte == 0x67) address32 = !address32;
+        if (byte == 0xF2 || byte == 0xF3)
+            repeated = true;
+        else if (byte == 0x67)
+            address32 = !address32;
         else if (byte != 0x66 && byte != 0x26 && byte != 0x2E && byte != 0x36 && byte != 0x3E && byte != 0x64 &&
                  byte != 0x65) {
-            bool string = (byte >= 0xA4 && byte <= 0xA7) || (byte >= 0xAA && byte <= 0xAF) || (byte >= 0x6C && byte <= 0x6F);
+            bool string =
+                (byte >= 0xA4 && byte <= 0xA7) || (byte >= 0xAA && byte <= 0xAF) || (byte >= 0x6C && byte <= 0x6F);
             machine.repeating_ = repeated && string;
             break;
         }
@@ -172,19 +177,22 @@ void Machine386::writeByte(uint32_t address, uint8_t value) {
 
 uint32_t Machine386::portIn(uint32_t port) {
     switch (port) {
-    case 0x60:
-        // The same read as the native build's, with the script acting on it.
-        lastRead_ = instructions();
-        try {
-            return pc_.readKeyboardPort();
-        } catch (const RunStopped& stopped) {
-            exit_.stopped = stopped;
-            x86emu_stop(emu_);
-            return pc_.keyboardPort;
-        }
-    // Bit 7 of the index written to port 70h masks the NMI; the register is bits 0-6.
-    case 0x71: return pc_.clock.read(cmosIndex_ & 0x7F);
-    default: stop("a read of port " + hex(port)); return 0xFF;
+        case 0x60:
+            // The same read as the native build's, with the script acting on it.
+            lastRead_ = instructions();
+            try {
+                return pc_.readKeyboardPort();
+            } catch (const RunStopped& stopped) {
+                exit_.stopped = stopped;
+                x86emu_stop(emu_);
+                return pc_.keyboardPort;
+            }
+        // Bit 7 of the index written to port 70h masks the NMI; the register is bits 0-6.
+        case 0x71:
+            return pc_.clock.read(cmosIndex_ & 0x7F);
+        default:
+            stop("a read of port " + hex(port));
+            return 0xFF;
     }
 }
 
@@ -219,48 +227,52 @@ int Machine386::interrupt(x86emu_t* emu, uint8_t number, unsigned type) {
 void Machine386::dosService() {
     auto& cpu = emu_->x86;
     auto setCarry = [&cpu](bool carry) {
-        if (carry) cpu.R_FLG |= 1; else cpu.R_FLG &= ~1u;
+        if (carry)
+            cpu.R_FLG |= 1;
+        else
+            cpu.R_FLG &= ~1u;
     };
     switch (cpu.R_AH) {
-    case 0x4A:
-        requests_.resizeAsked = true;
-        if (cpu.R_ES != kPspSegment || !pc_.memory.resizeOwnBlock(cpu.R_BX)) {
-            setCarry(true);
-            cpu.R_AX = 8;      // insufficient memory
-            cpu.R_BX = 0x0F00; // the largest size possible
-        } else {
-            setCarry(false);
-        }
-        break;
-    case 0x48:
-        requests_.allocationAsked = true;
-        if (pc_.memory.allocate(cpu.R_BX) == nullptr) {
-            setCarry(true);
-            cpu.R_AX = 8;
-            cpu.R_BX = 0;
-        } else {
-            // Just above the resized program block; its bytes stay as they were.
-            blockSegment_ = kPspSegment + 0x1000;
-            setCarry(false);
-            cpu.R_AX = blockSegment_;
-        }
-        break;
-    case 0x49:
-        if (cpu.R_ES == blockSegment_ && blockSegment_ != 0) {
-            requests_.freedTheBlock = true;
-            pc_.memory.free();
-            setCarry(false);
-        } else {
-            setCarry(true);
-            cpu.R_AX = 9;  // invalid block
-        }
-        break;
-    case 0x4C:
-        pc_.terminated = true;
-        exit_.terminated = true;
-        x86emu_stop(emu_);
-        break;
-    default: stop("int 21h function " + hex(cpu.R_AH));
+        case 0x4A:
+            requests_.resizeAsked = true;
+            if (cpu.R_ES != kPspSegment || !pc_.memory.resizeOwnBlock(cpu.R_BX)) {
+                setCarry(true);
+                cpu.R_AX = 8;       // insufficient memory
+                cpu.R_BX = 0x0F00;  // the largest size possible
+            } else {
+                setCarry(false);
+            }
+            break;
+        case 0x48:
+            requests_.allocationAsked = true;
+            if (pc_.memory.allocate(cpu.R_BX) == nullptr) {
+                setCarry(true);
+                cpu.R_AX = 8;
+                cpu.R_BX = 0;
+            } else {
+                // Just above the resized program block; its bytes stay as they were.
+                blockSegment_ = kPspSegment + 0x1000;
+                setCarry(false);
+                cpu.R_AX = blockSegment_;
+            }
+            break;
+        case 0x49:
+            if (cpu.R_ES == blockSegment_ && blockSegment_ != 0) {
+                requests_.freedTheBlock = true;
+                pc_.memory.free();
+                setCarry(false);
+            } else {
+                setCarry(true);
+                cpu.R_AX = 9;  // invalid block
+            }
+            break;
+        case 0x4C:
+            pc_.terminated = true;
+            exit_.terminated = true;
+            x86emu_stop(emu_);
+            break;
+        default:
+            stop("int 21h function " + hex(cpu.R_AH));
     }
 }
 

@@ -29,9 +29,9 @@ public:
     static constexpr uint16_t kPspSegment = 0x0800;
 
     struct Exit {
-        bool terminated = false;               // through int 21h 4Ch
-        std::optional<RunStopped> stopped;     // by the script
-        std::string fault;                     // anything the program must never do
+        bool terminated = false;            // through int 21h 4Ch
+        std::optional<RunStopped> stopped;  // by the script
+        std::string fault;                  // anything the program must never do
     };
 
     // Counts of what the program asked of DOS and the display.
@@ -77,9 +77,9 @@ private:
     ProgramRequests requests_;
     Exit exit_;
     uint64_t readLimit_;
-    uint64_t lastRead_ = 0;           // the count at the last keyboard read
-    uint64_t extraIterations_ = 0;    // rep iterations beyond the one the emulator counts
-    bool repeating_ = false;          // the instruction under way is a rep string instruction
-    bool repeatCount32_ = false;      // its count is ECX, not CX
+    uint64_t lastRead_ = 0;         // the count at the last keyboard read
+    uint64_t extraIterations_ = 0;  // rep iterations beyond the one the emulator counts
+    bool repeating_ = false;        // the instruction under way is a rep string instruction
+    bool repeatCount32_ = false;    // its count is ECX, not CX
     uint32_t repeatCountBefore_ = 0;
 };

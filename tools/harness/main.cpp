@@ -59,9 +59,10 @@ std::vector<uint8_t> readProgram(const std::string& path) {
 
 // Returns the exit status when the run must not start, or -1.
 int parse(int argc, char** argv, HarnessOptions& options, std::vector<uint8_t>& program) {
-    CLI::App app{"little386: LITTLE.COM on an emulated 386, scripted as littleintro --headless.\n"
-                 "Instructions are counted as the 386 executes them, each iteration of a rep string "
-                 "instruction as one."};
+    CLI::App app{
+        "little386: LITTLE.COM on an emulated 386, scripted as littleintro --headless.\n"
+        "Instructions are counted as the 386 executes them, each iteration of a rep string "
+        "instruction as one."};
     ScriptOptionTexts script;
     std::optional<std::string> readLimit;
     app.add_option("program", options.program, "The .COM to run.")->required();
@@ -98,7 +99,8 @@ int parse(int argc, char** argv, HarnessOptions& options, std::vector<uint8_t>& 
 
 std::string describe(const Machine386::ProgramRequests& record, const PcMachine& pc) {
     std::string modes;
-    for (uint8_t mode : record.modesSet) modes += (modes.empty() ? "" : ",") + std::to_string(mode >> 4) + std::to_string(mode & 15);
+    for (uint8_t mode : record.modesSet)
+        modes += (modes.empty() ? "" : ",") + std::to_string(mode >> 4) + std::to_string(mode & 15);
     char line[300];
     std::snprintf(line, sizeof line,
                   "resize %s, allocation %s, block %s; modes set: %s; final mode %02X; keyboard reads %llu; "
@@ -135,8 +137,9 @@ int main(int argc, char** argv) {
     Machine386::Exit exit = cpu.run();
 
     if (!options.quiet) {
-        std::fprintf(stderr, "%s%s%llu instructions in all (a rep string instruction counts each iteration)\n", describe(cpu.requests(), pc).c_str(),
-                     stats.report().c_str(), static_cast<unsigned long long>(cpu.instructions()));
+        std::fprintf(stderr, "%s%s%llu instructions in all (a rep string instruction counts each iteration)\n",
+                     describe(cpu.requests(), pc).c_str(), stats.report().c_str(),
+                     static_cast<unsigned long long>(cpu.instructions()));
     }
     if (!exit.fault.empty()) {
         std::fprintf(stderr, "little386: fault: %s\n", exit.fault.c_str());

@@ -1,8 +1,8 @@
 #pragma once
+#include <sys/types.h>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 // Whether an output may take the place of a file that has its name.

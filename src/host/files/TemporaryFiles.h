@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 // The temporary files of the outputs still being written, kept so that none is
 // left when the program ends without unwinding its stack: exit() called from

@@ -1,11 +1,11 @@
 #include "host/recording/GifRecorder.h"
 
+#include <gif_lib.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <numeric>
-#include <gif_lib.h>
 
 namespace {
 
@@ -103,7 +103,8 @@ void GifRecorder::fail(const std::string& what, int error) {
     if (!error_.empty()) return;
     error_ = what + ": " + GifErrorString(error);
     // A write that failed (a full disk) says why.
-    if (file_.stream() != nullptr && std::ferror(file_.stream())) error_ += std::string(" (") + std::strerror(errno) + ")";
+    if (file_.stream() != nullptr && std::ferror(file_.stream()))
+        error_ += std::string(" (") + std::strerror(errno) + ")";
 }
 
 // The header: GIF89a, 640 × 480, the first frame's colours, and looping for ever.

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "host/recording/GifTimeline.h"
 #include "host/files/OutputFile.h"
+#include "host/recording/GifTimeline.h"
 #include "host/recording/Recorder.h"
 #include "host/recording/RecordingFrame.h"
 
@@ -43,11 +43,11 @@ private:
     OutputFile file_;
     GifFileType* gif_ = nullptr;
     FrameTimeline timeline_;
-    PalettedFrame pending_;   // begun, its delay not yet known
-    PalettedFrame shown_;          // the last frame written: what the canvas shows
-    std::vector<uint8_t> kept_;    // 1 for each pixel of the frame being written that it shows already
-    std::vector<uint8_t> clear_;   // the rectangle's numbers, kept pixels transparent
-    std::vector<uint8_t> own_;     // the same, kept pixels in their colours where the table has them
+    PalettedFrame pending_;       // begun, its delay not yet known
+    PalettedFrame shown_;         // the last frame written: what the canvas shows
+    std::vector<uint8_t> kept_;   // 1 for each pixel of the frame being written that it shows already
+    std::vector<uint8_t> clear_;  // the rectangle's numbers, kept pixels transparent
+    std::vector<uint8_t> own_;    // the same, kept pixels in their colours where the table has them
     std::vector<uint32_t> globalColours_;
     bool hasPending_ = false;
     std::string error_;

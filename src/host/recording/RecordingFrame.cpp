@@ -82,9 +82,7 @@ PalettedFrame fromRgb(const RgbImage& image) {
 
 }  // namespace
 
-RgbImage scaleForRecording(const RgbImage& image) {
-    return resampleNearest(image, kRecordingWidth, kRecordingHeight);
-}
+RgbImage scaleForRecording(const RgbImage& image) { return resampleNearest(image, kRecordingWidth, kRecordingHeight); }
 
 PalettedFrame palettedFrame(const Vga& vga, uint64_t frame) {
     if (vga.mode == 0x13) return fromColourRegisters(vga);

@@ -1,5 +1,11 @@
 #include "host/recording/VideoRecorder.h"
 
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -7,17 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
-#include "host/run/ModePace.h"
 #include "host/recording/RecordingFrame.h"
+#include "host/run/ModePace.h"
 #include "platform/emulated/VgaRenderer.h"
 
 extern char** environ;
@@ -32,20 +32,28 @@ constexpr auto kStall = std::chrono::seconds(VideoRecorder::kStallSeconds);
 // are made twice as large, 1280 × 960, each pixel a 2 × 2 block by nearest
 // neighbours, and then converted (BT.709, limited range, as tagged): each block has
 // its own chroma sample, and no colour is lost to the subsampling.
-const std::vector<std::string> kDoubledBt709 = {
-    "-vf", "scale=1280:960:flags=neighbor,format=rgb24,scale=flags=neighbor:out_color_matrix=bt709:out_range=tv,format=yuv420p",
-    "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"};
+const std::vector<std::string> kDoubledBt709 = {"-vf",
+                                                "scale=1280:960:flags=neighbor,format=rgb24,scale=flags=neighbor:out_"
+                                                "color_matrix=bt709:out_range=tv,format=yuv420p",
+                                                "-colorspace",
+                                                "bt709",
+                                                "-color_primaries",
+                                                "bt709",
+                                                "-color_trc",
+                                                "bt709",
+                                                "-color_range",
+                                                "tv"};
 
 std::vector<std::string> encoderArguments(const std::string& extension) {
     std::vector<std::string> arguments;
     if (extension == ".mp4") {
         // Without adaptive quantization, which would starve the dark background and its
         // single points of bits.
-        arguments = {"-c:v", "libx264", "-preset", "veryfast", "-crf", "12", "-aq-mode", "0",
-                     "-movflags", "+faststart", "-f", "mp4"};
+        arguments = {"-c:v",     "libx264", "-preset",   "veryfast",   "-crf", "12",
+                     "-aq-mode", "0",       "-movflags", "+faststart", "-f",   "mp4"};
     } else if (extension == ".webm") {
-        arguments = {"-c:v", "libvpx-vp9", "-crf", "15", "-b:v", "0", "-deadline", "good", "-cpu-used", "4",
-                     "-row-mt", "1", "-f", "webm"};
+        arguments = {"-c:v", "libvpx-vp9", "-crf", "15",      "-b:v", "0",  "-deadline",
+                     "good", "-cpu-used",  "4",    "-row-mt", "1",    "-f", "webm"};
     } else {
         return {"-c:v", "ffv1", "-pix_fmt", "bgr0", "-f", "matroska"};
     }
@@ -116,9 +124,9 @@ bool VideoRecorder::launch(std::string& reason) {
     }
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.6f", rate_);
-    std::vector<std::string> arguments = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "640x480",
-                                          "-framerate", rate, "-i", "pipe:0"};
+    std::vector<std::string> arguments = {"ffmpeg",     "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+                                          "-f",         "rawvideo",     "-pix_fmt",  "rgb24", "-s",       "640x480",
+                                          "-framerate", rate,           "-i",        "pipe:0"};
     for (std::string& argument : encoderArguments(std::filesystem::path(path_).extension().string())) {
         arguments.push_back(argument);
     }
@@ -204,7 +212,8 @@ bool VideoRecorder::endFfmpeg() {
             written = now;
             deadline = Clock::now() + kStall;
         } else if (!killed && Clock::now() > deadline) {
-            if (broken_.empty()) broken_ = "ffmpeg has not finished the file in " + std::to_string(kStallSeconds) + " s";
+            if (broken_.empty())
+                broken_ = "ffmpeg has not finished the file in " + std::to_string(kStallSeconds) + " s";
             killed = kill(ffmpeg_, SIGKILL) == 0;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

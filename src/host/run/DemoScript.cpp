@@ -18,11 +18,11 @@ struct Step {
 };
 
 constexpr Step kSteps[] = {
-    {3.0, 0x03, kSpaceMake, true},   // read the title
-    {4.0, 0x13, kSpaceMake, true},   // watch the flow, then freeze it
-    {2.0, 0x13, kSpaceMake, true},   // look at the frozen picture, then let it flow
-    {3.0, 0x13, kEscMake, true},     // on to the second routine
-    {10.0, 0x12, kEscMake, false},   // watch it, then leave
+    {3.0, 0x03, kSpaceMake, true},  // read the title
+    {4.0, 0x13, kSpaceMake, true},  // watch the flow, then freeze it
+    {2.0, 0x13, kSpaceMake, true},  // look at the frozen picture, then let it flow
+    {3.0, 0x13, kEscMake, true},    // on to the second routine
+    {10.0, 0x12, kEscMake, false},  // watch it, then leave
 };
 
 }  // namespace
@@ -32,7 +32,8 @@ std::map<uint64_t, uint8_t> demoKeys(std::optional<double> fixedRate) {
     uint64_t read = 1;
     for (const Step& step : kSteps) {
         // At least one read apart, so that at the slowest pace no key lands on another.
-        read += static_cast<uint64_t>(std::max<int64_t>(1, std::llround(step.seconds * refreshRate(step.mode, fixedRate))));
+        read +=
+            static_cast<uint64_t>(std::max<int64_t>(1, std::llround(step.seconds * refreshRate(step.mode, fixedRate))));
         keys[read] = step.key;
         if (step.released) {
             read += kHeldReads;

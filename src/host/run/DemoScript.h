@@ -10,4 +10,3 @@
 // are counted at the pace: one read a refresh (70.086 Hz for the title and the
 // first routine, 59.94 Hz for the second), or `fixedRate` reads a second.
 std::map<uint64_t, uint8_t> demoKeys(std::optional<double> fixedRate);
-

@@ -85,10 +85,14 @@ std::string printable(std::string_view text) {
             i += length;
         } else {
             char escape[8];
-            if (c == '\n') std::snprintf(escape, sizeof escape, "\\n");
-            else if (c == '\t') std::snprintf(escape, sizeof escape, "\\t");
-            else if (c == '\r') std::snprintf(escape, sizeof escape, "\\r");
-            else std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            if (c == '\n')
+                std::snprintf(escape, sizeof escape, "\\n");
+            else if (c == '\t')
+                std::snprintf(escape, sizeof escape, "\\t");
+            else if (c == '\r')
+                std::snprintf(escape, sizeof escape, "\\r");
+            else
+                std::snprintf(escape, sizeof escape, "\\x%02X", c);
             out += escape;
             ++i;
         }

@@ -28,5 +28,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_option(const char* name, const char* value)
 EMSCRIPTEN_KEEPALIVE int web_run() { return runInPage(options); }
 
 // A key of the page, by HID usage: the byte the port now holds, or -1.
-EMSCRIPTEN_KEEPALIVE int web_key(int usage, int down) { return pressKeyInPage(static_cast<uint16_t>(usage), down != 0); }
+EMSCRIPTEN_KEEPALIVE int web_key(int usage, int down) {
+    return pressKeyInPage(static_cast<uint16_t>(usage), down != 0);
+}
 }

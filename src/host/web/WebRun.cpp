@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "host/keyboard/PcKeyboard.h"
 #include "host/run/IntroRun.h"
 #include "host/run/ModePace.h"
 #include "host/run/RunStopped.h"
 #include "host/run/ScriptPlayer.h"
-#include "host/keyboard/PcKeyboard.h"
 #include "host/web/PageImports.h"
 #include "host/web/WebOptions.h"
 #include "platform/emulated/PcMachine.h"
@@ -54,8 +54,8 @@ public:
     void show(const PcMachine& machine) {
         std::swap(picture_, shown_);
         renderDisplay(machine.vga, machine.keyboardReads, picture_);
-        bool changed = picture_.width != shown_.width || picture_.height != shown_.height ||
-                       picture_.pixels != shown_.pixels;
+        bool changed =
+            picture_.width != shown_.width || picture_.height != shown_.height || picture_.pixels != shown_.pixels;
         if (changed) toRgba(picture_, rgba_);
         page_show(rgba_.data(), picture_.width, picture_.height, static_cast<double>(machine.keyboardReads), changed);
     }

@@ -112,8 +112,9 @@ void Display::presentSurface(const RgbImage& picture, RgbImage* readBack) {
     bool whole = wholeUpdate_ || surface != surface_;
     wholeUpdate_ = false;
     surface_ = surface;
-    std::vector<RowSpan> spans = surface->format->format == SDL_PIXELFORMAT_RGB888 ? drawInSurface(picture, surface, whole)
-                                                                                   : drawAndCopy(picture, surface, whole);
+    std::vector<RowSpan> spans = surface->format->format == SDL_PIXELFORMAT_RGB888
+                                     ? drawInSurface(picture, surface, whole)
+                                     : drawAndCopy(picture, surface, whole);
     std::vector<SDL_Rect> rects;
     for (const RowSpan& span : spans) rects.push_back({span.left, span.first, span.width, span.count});
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));

@@ -49,8 +49,8 @@ uint32_t* rowOf(const FrameTarget& target, int row) {
 }  // namespace
 
 bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleFilter filter) {
-    if (width == width_ && height == height_ && picture.width == sourceWidth_ &&
-        picture.height == sourceHeight_ && filter == filter_) {
+    if (width == width_ && height == height_ && picture.width == sourceWidth_ && picture.height == sourceHeight_ &&
+        filter == filter_) {
         return false;
     }
     width_ = width;
@@ -133,8 +133,7 @@ void FrameScaler::scaleAcross(int row, Change source) {
         kWiden[multiple_](line + multiple_ * source.left, pixels + source.left, source.right - source.left);
         return;
     }
-    auto run = std::upper_bound(runs_.begin(), runs_.end(), columns.left,
-                                [](int x, const Run& r) { return x < r.x; });
+    auto run = std::upper_bound(runs_.begin(), runs_.end(), columns.left, [](int x, const Run& r) { return x < r.x; });
     if (run != runs_.begin()) --run;
     for (; run != runs_.end() && run->x < columns.right; ++run) {
         uint32_t value = pixels[run->source];
@@ -186,8 +185,7 @@ void FrameScaler::clear(const FrameTarget& target) const {
     }
 }
 
-std::vector<RowSpan> FrameScaler::update(const RgbImage& picture, FrameTarget target, ScaleFilter filter,
-                                         bool whole) {
+std::vector<RowSpan> FrameScaler::update(const RgbImage& picture, FrameTarget target, ScaleFilter filter, bool whole) {
     whole = reshape(picture, target.width, target.height, filter) || whole || previous_.size() != picture.pixels.size();
     takePicture(picture, whole);
     return whole ? drawWhole(target) : drawChanged(target);

@@ -44,8 +44,7 @@ public:
     // does a change of size, source size or filter.
     std::vector<RowSpan> update(const RgbImage& picture, FrameTarget target, ScaleFilter filter, bool whole);
     // The same into the scaler's own frame.
-    std::vector<RowSpan> update(const RgbImage& picture, int width, int height, ScaleFilter filter,
-                                bool whole = false);
+    std::vector<RowSpan> update(const RgbImage& picture, int width, int height, ScaleFilter filter, bool whole = false);
 
     const std::vector<uint32_t>& frame() const { return frame_; }
 
@@ -81,15 +80,15 @@ private:
     ScaleFilter filter_ = ScaleFilter::Sharp;
     Area area_;
     std::vector<Tap> columns_;
-    std::vector<Run> runs_;             // the columns that copy a source pixel
-    std::vector<int> blendedColumns_;   // the columns that blend two
-    int multiple_ = 0;                  // the area is this many times as wide as the source, or 0
-    std::vector<int> firstColumnOf_;    // source column s: the first area column that shows it...
-    std::vector<int> endColumnOf_;      // ...and the first after the last one
+    std::vector<Run> runs_;            // the columns that copy a source pixel
+    std::vector<int> blendedColumns_;  // the columns that blend two
+    int multiple_ = 0;                 // the area is this many times as wide as the source, or 0
+    std::vector<int> firstColumnOf_;   // source column s: the first area column that shows it...
+    std::vector<int> endColumnOf_;     // ...and the first after the last one
     std::vector<Tap> rows_;
-    std::vector<uint8_t> previous_;     // the last picture as given
-    std::vector<uint32_t> source_;      // and as 0x00RRGGBB
-    std::vector<Change> changed_;       // where its rows differ from the one before
-    std::vector<uint32_t> scaled_;      // each source row scaled across, with spare pixels after it
+    std::vector<uint8_t> previous_;  // the last picture as given
+    std::vector<uint32_t> source_;   // and as 0x00RRGGBB
+    std::vector<Change> changed_;    // where its rows differ from the one before
+    std::vector<uint32_t> scaled_;   // each source row scaled across, with spare pixels after it
     std::vector<uint32_t> frame_;
 };

@@ -8,11 +8,16 @@ HostKey hostKeyFor(SDL_Scancode key, uint16_t modifiers) {
     if (alt && !ctrl && key == SDL_SCANCODE_RETURN) return HostKey::ToggleFullscreen;
     if (!ctrl || alt) return HostKey::None;
     switch (key) {
-        case SDL_SCANCODE_F5: return HostKey::Screenshot;
-        case SDL_SCANCODE_F7: return HostKey::Record;
-        case SDL_SCANCODE_F11: return HostKey::Slower;
-        case SDL_SCANCODE_F12: return HostKey::Faster;
-        default: return HostKey::None;
+        case SDL_SCANCODE_F5:
+            return HostKey::Screenshot;
+        case SDL_SCANCODE_F7:
+            return HostKey::Record;
+        case SDL_SCANCODE_F11:
+            return HostKey::Slower;
+        case SDL_SCANCODE_F12:
+            return HostKey::Faster;
+        default:
+            return HostKey::None;
     }
 }
 

@@ -135,12 +135,25 @@ private:
 
     void act(HostKey key, const PcMachine& machine) {
         switch (key) {
-            case HostKey::ToggleFullscreen: display_.toggleFullscreen(); break;
-            case HostKey::Screenshot: saveScreenshot(machine); break;
-            case HostKey::Slower: pacer_.slower(); showRate(machine); break;
-            case HostKey::Faster: pacer_.faster(); showRate(machine); break;
-            case HostKey::Record: toggleRecording(machine); break;
-            case HostKey::None: break;
+            case HostKey::ToggleFullscreen:
+                display_.toggleFullscreen();
+                break;
+            case HostKey::Screenshot:
+                saveScreenshot(machine);
+                break;
+            case HostKey::Slower:
+                pacer_.slower();
+                showRate(machine);
+                break;
+            case HostKey::Faster:
+                pacer_.faster();
+                showRate(machine);
+                break;
+            case HostKey::Record:
+                toggleRecording(machine);
+                break;
+            case HostKey::None:
+                break;
         }
     }
 

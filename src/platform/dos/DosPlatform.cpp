@@ -36,10 +36,7 @@ bool PcPlatform::allocateBlock(uint16_t paragraphs, FarMemory& block) {
 
 void PcPlatform::freeBlock(FarMemory block) {
     uint16_t ax = 0x4900;
-    asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es"
-                 : "+a"(ax)
-                 : "r"(block.segment())
-                 : "cc");
+    asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es" : "+a"(ax) : "r"(block.segment()) : "cc");
 }
 
 void PcPlatform::terminate() {

@@ -11,17 +11,18 @@
 // arithmetic: cwd spreads AX's sign bit over DX; the entry is a word, at EDX + EDX. A
 // 16-bit mul leaves the upper half of wave·rate, the new value, in DX. SI − DX,
 // negated if it borrowed, is the change.
-#define LITTLEINTRO_ORBIT_STEP(rate)         \
-    "movw %%si, %%ax\n\t"                    \
-    "cwtd\n\t"                               \
-    "xorw %%si, %%dx\n\t"                    \
-    "movw %%fs:(%%edx,%%edx), %%ax\n\t"      \
-    "mulw " rate "\n\t"                      \
-    "subw %%dx, %%si\n\t"                    \
-    "jae 1f\n\t"                             \
-    "negw %%si\n"                            \
-    "1:\n\t"                                 \
-    "addl %%esi, %%ecx\n\t"                  \
+#define LITTLEINTRO_ORBIT_STEP(rate)    \
+    "movw %%si, %%ax\n\t"               \
+    "cwtd\n\t"                          \
+    "xorw %%si, %%dx\n\t"               \
+    "movw %%fs:(%%edx,%%edx), %%ax\n\t" \
+    "mulw " rate                        \
+    "\n\t"                              \
+    "subw %%dx, %%si\n\t"               \
+    "jae 1f\n\t"                        \
+    "negw %%si\n"                       \
+    "1:\n\t"                            \
+    "addl %%esi, %%ecx\n\t"             \
     "movw %%dx, %%si\n\t"
 
 uint32_t orbitMeasure(const WaveTable& table, uint16_t rateA, uint16_t rateB, uint16_t start) {

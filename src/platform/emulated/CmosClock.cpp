@@ -18,8 +18,11 @@ uint8_t CmosClock::read(uint8_t index) const {
     std::tm local{};
     localtime_r(&now, &local);
     switch (index) {
-    case 0x00: return toBcd(local.tm_sec > 59 ? 59 : local.tm_sec);  // a leap second reads 59
-    case 0x02: return toBcd(local.tm_min);
-    default: return 0;
+        case 0x00:
+            return toBcd(local.tm_sec > 59 ? 59 : local.tm_sec);  // a leap second reads 59
+        case 0x02:
+            return toBcd(local.tm_min);
+        default:
+            return 0;
     }
 }

@@ -18,8 +18,9 @@ bool keep(std::vector<uint8_t>& kept, const uint8_t* from, size_t size) {
 }  // namespace
 
 bool DisplayWatch::changed(const Vga& vga, uint64_t frame) {
-    std::vector<uint8_t> state{vga.mode, vga.cursorRow, vga.cursorColumn, vga.cursorStartLine, vga.cursorEndLine,
-                               static_cast<uint8_t>(blinkPhase(vga, frame))};
+    std::vector<uint8_t> state{vga.mode,          vga.cursorRow,
+                               vga.cursorColumn,  vga.cursorStartLine,
+                               vga.cursorEndLine, static_cast<uint8_t>(blinkPhase(vga, frame))};
     state.insert(state.end(), vga.dac.begin(), vga.dac.end());
     state.insert(state.end(), vga.attributeRegisters.begin(), vga.attributeRegisters.end());
     bool differs = keep(state_, state.data(), state.size());

@@ -52,15 +52,14 @@ public:
     // One block copy a selected plane; the source is read as plain memory.
     void copyFrom(uint16_t offset, FarMemory source, uint16_t sourceOffset, uint16_t count) const {
         for (uint32_t plane = 0; plane < 4; ++plane) {
-            if (selects(plane)) __builtin_memcpy(bytes_ + plane * kPlaneSize + offset, source.bytes_ + sourceOffset, count);
+            if (selects(plane))
+                __builtin_memcpy(bytes_ + plane * kPlaneSize + offset, source.bytes_ + sourceOffset, count);
         }
     }
 
 private:
     // Plain memory is plane 0 alone.
-    bool selects(uint32_t plane) const {
-        return mapMask_ == nullptr ? plane == 0 : ((*mapMask_ >> plane) & 1) != 0;
-    }
+    bool selects(uint32_t plane) const { return mapMask_ == nullptr ? plane == 0 : ((*mapMask_ >> plane) & 1) != 0; }
 
     uint8_t* bytes_ = nullptr;
     const uint8_t* mapMask_ = nullptr;

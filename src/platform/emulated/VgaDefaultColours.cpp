@@ -24,7 +24,9 @@ void setDac(Vga& vga, uint32_t reg, uint8_t red, uint8_t green, uint8_t blue) {
 
 // Sets DAC register `reg` to the EGA colour `ega` (00h-3Fh, bits rgbRGB).
 void setEgaColour(Vga& vga, uint32_t reg, uint32_t ega) {
-    auto level = [ega](uint32_t bit) { return static_cast<uint8_t>(42 * (ega >> bit & 1) + 21 * (ega >> (bit + 3) & 1)); };
+    auto level = [ega](uint32_t bit) {
+        return static_cast<uint8_t>(42 * (ega >> bit & 1) + 21 * (ega >> (bit + 3) & 1));
+    };
     setDac(vga, reg, level(2), level(1), level(0));
 }
 
@@ -59,9 +61,8 @@ void loadVga256Colours(Vga& vga) {
     for (uint32_t i = 0; i < 16; ++i) setDac(vga, 16 + i, kGreys[i], kGreys[i], kGreys[i]);
     // 32-247: three intensities, each at high, medium and low saturation.
     constexpr uint8_t kLevels[9][5] = {
-        {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-        {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-        {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
+        {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63}, {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28},
+        {20, 22, 24, 26, 28}, {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
     };
     for (uint32_t block = 0; block < 9; ++block) loadHueBlock(vga, 32 + 24 * block, kLevels[block]);
     // 248-255 stay black.
