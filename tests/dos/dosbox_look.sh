@@ -4,24 +4,11 @@
 # routine, the same one frozen, the second routine and the exit to the prompt.
 # Usage: dosbox_look.sh LITTLE.COM OUTPUT_FOLDER   (needs dosbox, xvfb, xdotool, imagemagick)
 set -eu
-com=$(realpath "$1")
 out=$(realpath "$2")
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-mkdir -p "$work/build" "$out"
-cp "$com" "$work/build/LITTLE.COM"
-cp "$root/dosbox.conf" "$work/"
-export DISPLAY=:${LOOK_DISPLAY:-94}
-Xvfb "$DISPLAY" -screen 0 1024x768x24 >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-(cd "$work" && SDL_AUDIODRIVER=dummy exec dosbox -conf dosbox.conf >dosbox.log 2>&1) &
-dosbox=$!
-trap 'kill $dosbox $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 3
+mkdir -p "$out"
+source "$(dirname "$0")/dosbox_session.sh"
+start_dosbox "$1" "${LOOK_DISPLAY:-94}"
 
-# A key held longer than a frame, as a person presses it.
-press() { xdotool keydown "$1"; sleep 0.3; xdotool keyup "$1"; }
 shot() { import -window root -crop "$2+0+0" "$out/$1.png"; }
 
 shot title 720x400

@@ -1,0 +1,31 @@
+# Sourced by the scripts that run LITTLE.COM in DOSBox under a virtual X display:
+#   start_dosbox LITTLE.COM DISPLAY_NUMBER [CORE CYCLES...]
+# copies the program and the shipped dosbox.conf (with its [cpu] core and cycles
+# replaced when given) into a fresh folder $work, starts Xvfb and DOSBox there
+# ($xvfb, $dosbox), and stops both and removes the folder at exit.
+start_dosbox() {
+    local com root
+    com=$(realpath "$1")
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    export DISPLAY=:$2
+    shift 2
+    work=$(mktemp -d)
+    mkdir -p "$work/build"
+    cp "$com" "$work/build/LITTLE.COM"
+    cp "$root/dosbox.conf" "$work/"
+    if [ $# -ge 2 ]; then
+        local core=$1
+        shift
+        sed -i "s/^core=.*/core=$core/; s/^cycles=.*/cycles=$*/" "$work/dosbox.conf"
+    fi
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 >/dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+    (cd "$work" && SDL_AUDIODRIVER=dummy exec dosbox -conf dosbox.conf >dosbox.log 2>&1) &
+    dosbox=$!
+    trap 'kill $dosbox $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+    sleep 3
+}
+
+# A key held longer than a frame, as a person presses it.
+press() { xdotool keydown "$1"; sleep 0.3; xdotool keyup "$1"; }
