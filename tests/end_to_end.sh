@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The headless runner end to end: exit statuses, messages, and the files it writes.
 set -u
-bin=$1
+bin=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
