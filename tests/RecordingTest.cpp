@@ -2,7 +2,6 @@
 // snapshots taken at the same reads; the GIF pacing; and bad recording input.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 
 #include "host/HeadlessRun.h"
 #include "host/Options.h"
+#include "host/files/PngFile.h"
 #include "host/recording/GifRecorder.h"
 #include "host/recording/GifTimeline.h"
 #include "host/recording/RecordingFrame.h"
@@ -54,12 +54,10 @@ struct TempFolder {
 
 // A snapshot PNG, taken to 640 × 480 by the recordings' rule: source ⌊x·w/640⌋, ⌊y·h/480⌋.
 Rgb scaledSnapshot(const fs::path& file) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    EXPECT_TRUE(png_image_begin_read_from_file(&png, file.c_str())) << file;
-    png.format = PNG_FORMAT_RGB;
-    Rgb source(PNG_IMAGE_SIZE(png));
-    EXPECT_TRUE(png_image_finish_read(&png, nullptr, source.data(), 0, nullptr));
+    RgbImage png;
+    std::string reason;
+    EXPECT_TRUE(readPng(file.string(), png, reason)) << reason;
+    const Rgb& source = png.pixels;
     Rgb scaled(3 * kWidth * kHeight);
     for (uint32_t y = 0; y < kHeight; ++y) {
         for (uint32_t x = 0; x < kWidth; ++x) {

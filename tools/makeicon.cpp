@@ -7,7 +7,6 @@
 // frame's columns by all of its rows: 240×200 in 320×200, starting at column LEFT.
 // Each icon is that square averaged down (or spread up) to SIZE×SIZE, every icon
 // pixel the mean of the frame pixels it covers, weighted by how much of each.
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,24 +17,6 @@
 #include "host/files/PngFile.h"
 
 namespace {
-
-bool readPng(const char* path, RgbImage& image) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path)) {
-        std::fprintf(stderr, "makeicon: %s: %s\n", path, png.message);
-        return false;
-    }
-    png.format = PNG_FORMAT_RGB;
-    image.width = png.width;
-    image.height = png.height;
-    image.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
-        std::fprintf(stderr, "makeicon: %s: %s\n", path, png.message);
-        return false;
-    }
-    return true;
-}
 
 // How much of source cell i lies in [from, to), in source cells.
 double cover(double from, double to, uint32_t i) {
@@ -74,7 +55,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     RgbImage frame;
-    if (!readPng(argv[1], frame)) return 1;
+    std::string reason;
+    if (!readPng(argv[1], frame, reason)) {
+        std::fprintf(stderr, "makeicon: %s\n", reason.c_str());
+        return 1;
+    }
     const uint32_t side = frame.width * 3 / 4;
     const auto left = uint32_t(std::strtoul(argv[2], nullptr, 10));
     if (left + side > frame.width) {

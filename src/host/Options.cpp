@@ -100,8 +100,10 @@ void finishWindowOptions(const CLI::App& app, const OptionTexts& texts, HostOpti
     WindowOptions& window = options.window;
     if (texts.scale) window.scale = static_cast<int>(parseWholeNumber("--scale", *texts.scale, 1, kMostScale));
     if (texts.filter) window.filter = parseFilter(*texts.filter);
-    if (texts.captureDir) checkFolder(*texts.captureDir);
-    if (texts.captureDir) window.captureDir = *texts.captureDir;
+    if (texts.captureDir) {
+        checkFolder(*texts.captureDir);
+        window.captureDir = *texts.captureDir;
+    }
     for (const std::string& text : texts.presentedCaptures) {
         window.presentedCaptures.push_back(forOption("--capture-presented", [&] { return parseCapture(text); }));
         checkPngName("--capture-presented", window.presentedCaptures.back().path);

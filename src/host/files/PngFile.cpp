@@ -25,3 +25,18 @@ bool writePng(const std::string& path, const RgbImage& image, std::string& reaso
     }
     return true;
 }
+
+bool readPng(const std::string& path, RgbImage& image, std::string& reason) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    bool read = png_image_begin_read_from_file(&png, path.c_str()) != 0;
+    if (read) {
+        png.format = PNG_FORMAT_RGB;
+        image.width = png.width;
+        image.height = png.height;
+        image.pixels.resize(PNG_IMAGE_SIZE(png));
+        read = png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr) != 0;
+    }
+    if (!read) reason = path + ": " + png.message;
+    return read;
+}

@@ -7,3 +7,6 @@
 // Writes an RGB picture as a PNG, whole or not at all; false with a reason.
 bool writePng(const std::string& path, const RgbImage& image, std::string& reason,
               Existing existing = Existing::Replace);
+
+// Reads a PNG as an RGB picture; false with a reason.
+bool readPng(const std::string& path, RgbImage& image, std::string& reason);

@@ -2,10 +2,10 @@
 
 #include <initializer_list>
 
+#include "common/ScanCode.h"
+
 namespace {
 
-constexpr uint8_t kExtended = 0xE0;
-constexpr uint8_t kBreak = 0x80;
 constexpr HidUsage kPrintScreen = 0x46;
 constexpr HidUsage kPause = 0x48;
 
@@ -88,5 +88,5 @@ ScanBytes releaseBytes(HidUsage key) {
     if (key == kPrintScreen) return sequence({kExtended, 0xB7, kExtended, 0xAA});
     if (key == kPause) return {};  // Pause has no break code
     const KeyCode* entry = find(key);
-    return entry == nullptr ? ScanBytes{} : single(*entry, entry->code | kBreak);
+    return entry == nullptr ? ScanBytes{} : single(*entry, entry->code | kBreakBit);
 }

@@ -1,7 +1,6 @@
 #include "host/run/DemoScript.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "common/ScanCode.h"
 #include "host/run/ModePace.h"
@@ -32,8 +31,7 @@ std::map<uint64_t, uint8_t> demoKeys(std::optional<double> fixedRate) {
     uint64_t read = 1;
     for (const Step& step : kSteps) {
         // At least one read apart, so that at the slowest pace no key lands on another.
-        read +=
-            static_cast<uint64_t>(std::max<int64_t>(1, std::llround(step.seconds * refreshRate(step.mode, fixedRate))));
+        read += static_cast<uint64_t>(std::max<int64_t>(1, ticksAt(step.seconds, refreshRate(step.mode, fixedRate))));
         keys[read] = step.key;
         if (step.released) {
             read += kHeldReads;

@@ -37,8 +37,6 @@ void catchStopSignals() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-int stopSignal() { return received; }
-
 void stopIfSignalled() {
     int signal = received;
     if (signal != 0) throw RunStopped{128 + signal, std::string("stopped by ") + nameOf(signal)};

@@ -11,9 +11,6 @@
 // leaves these signals to us instead of turning them into a quit event.
 void catchStopSignals();
 
-// The stop signal that came (the first, if several did), or 0.
-int stopSignal();
-
 // At a port read: throws RunStopped{128 + signal, "stopped by SIGxxx"} once a
 // stop signal has come.
 void stopIfSignalled();
