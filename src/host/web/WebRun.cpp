@@ -1,7 +1,6 @@
 #include "host/web/WebRun.h"
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "host/keyboard/PcKeyboard.h"
@@ -11,6 +10,7 @@
 #include "host/run/ScriptPlayer.h"
 #include "host/web/PageImports.h"
 #include "host/web/WebOptions.h"
+#include "platform/emulated/DisplayWatch.h"
 #include "platform/emulated/PcMachine.h"
 #include "platform/emulated/VgaRenderer.h"
 
@@ -49,14 +49,14 @@ public:
         }
     }
 
-    // The picture as the monitor shows it now, in the page's RGBA; the page draws it
-    // again only if it changed (a title, a frozen routine do not).
+    // The picture as the monitor shows it now, in the page's RGBA; it is drawn, and
+    // the page draws it again, only if it changed (a title, a frozen routine do not).
     void show(const PcMachine& machine) {
-        std::swap(picture_, shown_);
-        renderDisplay(machine.vga, machine.keyboardReads, picture_);
-        bool changed =
-            picture_.width != shown_.width || picture_.height != shown_.height || picture_.pixels != shown_.pixels;
-        if (changed) toRgba(picture_, rgba_);
+        bool changed = watch_.changed(machine.vga, machine.keyboardReads);
+        if (changed) {
+            renderDisplay(machine.vga, machine.keyboardReads, picture_);
+            toRgba(picture_, rgba_);
+        }
         page_show(rgba_.data(), picture_.width, picture_.height, static_cast<double>(machine.keyboardReads), changed);
     }
 
@@ -68,8 +68,8 @@ private:
 
     const WebOptions& options_;
     ScriptPlayer player_;
-    RgbImage picture_;  // this picture and the one shown before it, their memory reused
-    RgbImage shown_;
+    DisplayWatch watch_;
+    RgbImage picture_;  // the picture shown, its memory reused
     std::vector<uint8_t> rgba_;
 };
 

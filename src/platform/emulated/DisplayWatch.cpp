@@ -18,12 +18,11 @@ bool keep(std::vector<uint8_t>& kept, const uint8_t* from, size_t size) {
 }  // namespace
 
 bool DisplayWatch::changed(const Vga& vga, uint64_t frame) {
-    std::vector<uint8_t> state{vga.mode,          vga.cursorRow,
-                               vga.cursorColumn,  vga.cursorStartLine,
-                               vga.cursorEndLine, static_cast<uint8_t>(blinkPhase(vga, frame))};
-    state.insert(state.end(), vga.dac.begin(), vga.dac.end());
-    state.insert(state.end(), vga.attributeRegisters.begin(), vga.attributeRegisters.end());
-    bool differs = keep(state_, state.data(), state.size());
+    scratch_.assign({vga.mode, vga.cursorRow, vga.cursorColumn, vga.cursorStartLine, vga.cursorEndLine,
+                     static_cast<uint8_t>(blinkPhase(vga, frame))});
+    scratch_.insert(scratch_.end(), vga.dac.begin(), vga.dac.end());
+    scratch_.insert(scratch_.end(), vga.attributeRegisters.begin(), vga.attributeRegisters.end());
+    bool differs = keep(state_, scratch_.data(), scratch_.size());
     if (vga.mode == 0x13) {
         differs = keep(memory_, vga.linear.data(), 320 * 200) || differs;
     } else if (vga.mode == 0x12) {

@@ -16,6 +16,7 @@ public:
     bool changed(const Vga& vga, uint64_t frame);
 
 private:
+    std::vector<uint8_t> scratch_;  // the state as it is now, its memory reused
     std::vector<uint8_t> state_;
     std::vector<uint8_t> memory_;
 };
