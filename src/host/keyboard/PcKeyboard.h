@@ -14,6 +14,10 @@ struct ScanBytes {
     uint8_t size = 0;
     std::array<uint8_t, 6> bytes{};
 
+    // What port 60h holds once they have all come, as the keyboard controller keeps
+    // the last byte: that byte, or `port` unchanged if the key sends none.
+    uint8_t lastOr(uint8_t port) const { return size == 0 ? port : bytes[size - 1]; }
+
     bool operator==(const ScanBytes&) const = default;
 };
 

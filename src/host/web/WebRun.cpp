@@ -103,6 +103,6 @@ int runInPage(const WebOptions& options) {
 int pressKeyInPage(uint16_t usage, bool down) {
     ScanBytes bytes = down ? pressBytes(usage) : releaseBytes(usage);
     if (running == nullptr || bytes.size == 0) return -1;
-    for (uint8_t i = 0; i < bytes.size; ++i) running->keyboardPort = bytes.bytes[i];
+    running->keyboardPort = bytes.lastOr(running->keyboardPort);
     return running->keyboardPort;
 }

@@ -129,7 +129,7 @@ private:
         if (event.type == SDL_WINDOWEVENT) display_.onWindowEvent(event.window);
         if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
         RoutedKey routed = keys_.route(event.key);
-        for (uint8_t i = 0; i < routed.bytes.size; ++i) machine.keyboardPort = routed.bytes.bytes[i];
+        machine.keyboardPort = routed.bytes.lastOr(machine.keyboardPort);
         act(routed.host, machine);
     }
 
