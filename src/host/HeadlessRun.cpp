@@ -7,7 +7,6 @@
 #include "host/recording/RecordingSwitch.h"
 #include "host/run/IntroRun.h"
 #include "host/run/ScriptPlayer.h"
-#include "host/run/StopSignals.h"
 #include "platform/emulated/PcMachine.h"
 
 int runHeadless(const HostOptions& options) {
@@ -29,9 +28,7 @@ int runHeadless(const HostOptions& options) {
     };
     machine.onKeyboardRead(onRead);
     int status = runIntro(machine);
-    // A run that ended, or that a stop signal ended, completes its recording; any
-    // other leaves no file.
-    if (!(status == 0 || stoppedBySignal(status)) || !recording.active()) return status;
+    if (!keepsRecording(status) || !recording.active()) return status;
     bool recorded = recording.stop(message);
     std::fprintf(stderr, "littleintro: %s\n", message.c_str());
     return status != 0 ? status : (recorded ? 0 : 1);

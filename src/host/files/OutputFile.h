@@ -36,6 +36,7 @@ public:
     // Closes and renames; false, with error() set, if anything failed.
     bool commit();
     const std::string& error() const { return error_; }
+    const std::string& path() const { return path_; }
 
 private:
     bool flush();

@@ -5,6 +5,7 @@
 
 #include "host/files/FreeName.h"
 #include "host/run/ModePace.h"
+#include "host/run/StopSignals.h"
 #include "platform/emulated/PcMachine.h"
 
 std::string RecordingSwitch::nextPath() const {
@@ -57,3 +58,5 @@ bool RecordingSwitch::onRead(const PcMachine& machine, double seconds, std::stri
 bool RecordingSwitch::onRead(const PcMachine& machine, std::string& message) {
     return onRead(machine, 1.0 / refreshRate(machine.vga.mode, fixedRate_), message);
 }
+
+bool keepsRecording(int runStatus) { return runStatus == 0 || stoppedBySignal(runStatus); }

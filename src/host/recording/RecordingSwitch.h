@@ -68,3 +68,7 @@ private:
     double reportEvery_ = 0;
     double nextReport_ = 0;
 };
+
+// A run that ended (status 0), or that a stop signal ended, completes its recording;
+// any other leaves no file.
+bool keepsRecording(int runStatus);

@@ -127,7 +127,7 @@ bool VideoRecorder::launch(std::string& reason) {
     std::vector<std::string> arguments = {"ffmpeg",     "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                           "-f",         "rawvideo",     "-pix_fmt",  "rgb24", "-s",       "640x480",
                                           "-framerate", rate,           "-i",        "pipe:0"};
-    for (std::string& argument : encoderArguments(std::filesystem::path(path_).extension().string())) {
+    for (std::string& argument : encoderArguments(std::filesystem::path(file_.path()).extension().string())) {
         arguments.push_back(argument);
     }
     arguments.push_back(file_.temporaryPath());
@@ -229,9 +229,9 @@ bool VideoRecorder::finish(std::string& reason) {
     if (frames_ == 0) {
         reason = "nothing was recorded";
     } else if (!broken_.empty()) {
-        reason = path_ + ": " + broken_;
+        reason = file_.path() + ": " + broken_;
     } else if (!ended) {
-        reason = path_ + ": ffmpeg failed";
+        reason = file_.path() + ": ffmpeg failed";
     } else if (!file_.commit()) {
         reason = file_.error();
     } else {

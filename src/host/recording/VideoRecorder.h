@@ -36,14 +36,12 @@ public:
     bool finish(std::string& reason) override;
 
 private:
-    VideoRecorder(const std::string& path, double rate, Existing existing)
-        : file_(path, existing), path_(path), rate_(rate) {}
+    VideoRecorder(const std::string& path, double rate, Existing existing) : file_(path, existing), rate_(rate) {}
     bool launch(std::string& reason);
     bool send(const uint8_t* bytes, size_t count);
     bool endFfmpeg();
 
     OutputFile file_;
-    std::string path_;
     double rate_;
     double elapsed_ = 0;
     int pipe_ = -1;

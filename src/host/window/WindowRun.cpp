@@ -222,7 +222,7 @@ int runWindow(const RunOptions& run, const WindowOptions& window, const std::opt
         if (!session.startRecording(machine)) return 2;
         int status = runIntro(machine);
         // Closing the window, the intro's end and a stop signal keep the recording.
-        if (status == 0 || stoppedBySignal(status)) session.stopRecording();
+        if (keepsRecording(status)) session.stopRecording();
         if (window.paceReport) session.report();
         return status == 0 && session.recordingFailed() ? 1 : status;
     } catch (const DisplayError& error) {
