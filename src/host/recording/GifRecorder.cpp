@@ -1,35 +1,14 @@
 #include "host/recording/GifRecorder.h"
 
-#include <gif_lib.h>
 #include <algorithm>
-#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <numeric>
 
 namespace {
 
-int writeBytes(GifFileType* gif, const GifByteType* bytes, int count) {
-    return static_cast<int>(std::fwrite(bytes, 1, count, static_cast<std::FILE*>(gif->UserData)));
-}
-
-// A colour table of a power of two entries, padded with black.
-ColorMapObject* makeTable(const std::vector<uint32_t>& colours, size_t entries) {
-    ColorMapObject* table = GifMakeMapObject(static_cast<int>(entries), nullptr);
-    for (size_t i = 0; i < entries; ++i) {
-        uint32_t c = i < colours.size() ? colours[i] : 0;
-        table->Colors[i] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
-                            static_cast<GifByteType>(c)};
-    }
-    return table;
-}
-
-// Table size: a power of two, at least 2, holding this many entries.
-size_t tableEntries(size_t used) {
-    size_t entries = 2;
-    while (entries < used && entries < 256) entries *= 2;
-    return entries;
-}
+constexpr int kGlobalBits = 8;       // the global table is written with room for 256 colours
+constexpr long kGlobalTableAt = 13;  // after "GIF89a" and the screen
 
 // The smallest rectangle holding every pixel not kept (kept[i] == 0).
 GifRectangle changedRectangle(const std::vector<uint8_t>& kept) {
@@ -50,8 +29,15 @@ GifRectangle changedRectangle(const std::vector<uint8_t>& kept) {
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
+// The fewest bits (at least 2, as GIF asks) that hold numbers up to `largest`.
+int codeSizeFor(int largest) {
+    int bits = 2;
+    while ((1 << bits) <= largest) ++bits;
+    return bits;
+}
+
 // Runs of equal numbers in a row.
-size_t runs(const GifByteType* row, uint32_t width) {
+size_t runs(const uint8_t* row, uint32_t width) {
     size_t count = 1;
     for (uint32_t x = 1; x < width; ++x) count += row[x] != row[x - 1];
     return count;
@@ -68,10 +54,6 @@ std::unique_ptr<GifRecorder> GifRecorder::open(const std::string& path, Existing
     return recorder;
 }
 
-GifRecorder::~GifRecorder() {
-    if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
-}
-
 bool GifRecorder::addFrame(const Vga& vga, uint64_t frame, double seconds) {
     if (error_.empty() && timeline_.mayBegin()) {
         PalettedFrame now = palettedFrame(vga, frame);
@@ -86,46 +68,33 @@ bool GifRecorder::addFrame(const Vga& vga, uint64_t frame, double seconds) {
     return error_.empty();
 }
 
+// The last frame, the trailer, and then the global table, whose colours are known
+// only now, over the room left for it in the header.
 bool GifRecorder::finish(std::string& reason) {
     if (!hasPending_ && error_.empty()) error_ = "nothing was recorded";
-    if (error_.empty()) write(pending_, timeline_.lastDelay());
-    if (gif_ != nullptr) {
-        int error = 0;
-        if (EGifCloseFile(gif_, &error) != GIF_OK) fail("cannot finish the GIF", error);
-        gif_ = nullptr;
+    if (error_.empty() && write(pending_, timeline_.lastDelay())) {
+        putTrailer(bytes_);
+        if (send()) {
+            putColourTable(bytes_, palette_.colours(), kGlobalBits);
+            if (std::fseek(file_.stream(), kGlobalTableAt, SEEK_SET) != 0) fail("cannot write the GIF");
+            send();
+        }
     }
     if (error_.empty() && !file_.commit()) error_ = file_.error();
     reason = error_;
     return error_.empty();
 }
 
-void GifRecorder::fail(const std::string& what, int error) {
-    if (!error_.empty()) return;
-    error_ = what + ": " + GifErrorString(error);
-    // A write that failed (a full disk) says why.
-    if (file_.stream() != nullptr && std::ferror(file_.stream()))
-        error_ += std::string(" (") + std::strerror(errno) + ")";
+void GifRecorder::fail(const std::string& what) {
+    if (error_.empty()) error_ = what + ": " + std::strerror(errno != 0 ? errno : EIO);
 }
 
-// The header: GIF89a, 640 × 480, the first frame's colours, and looping for ever.
-bool GifRecorder::start(const PalettedFrame& first) {
-    int error = 0;
-    gif_ = EGifOpen(file_.stream(), writeBytes, &error);
-    if (gif_ == nullptr) {
-        fail("cannot start the GIF", error);
-        return false;
-    }
-    EGifSetGifVersion(gif_, true);
-    globalColours_ = first.colours;
-    ColorMapObject* table = makeTable(globalColours_, tableEntries(globalColours_.size()));
-    static const GifByteType kLoop[] = {1, 0, 0};
-    bool written = EGifPutScreenDesc(gif_, kRecordingWidth, kRecordingHeight, 8, 0, table) == GIF_OK &&
-                   EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-                   EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") == GIF_OK &&
-                   EGifPutExtensionBlock(gif_, 3, kLoop) == GIF_OK && EGifPutExtensionTrailer(gif_) == GIF_OK;
-    GifFreeMapObject(table);
-    if (!written) fail("cannot write the GIF", gif_->Error);
-    return written;
+// Writes out bytes_ and empties it.
+bool GifRecorder::send() {
+    if (error_.empty() && std::fwrite(bytes_.data(), 1, bytes_.size(), file_.stream()) != bytes_.size())
+        fail("cannot write the GIF");
+    bytes_.clear();
+    return error_.empty();
 }
 
 // Marks the pixels the canvas already shows in their colour (where the numbers
@@ -143,60 +112,89 @@ void GifRecorder::markKept(const PalettedFrame& frame) {
     }
 }
 
-// Each frame holds the rectangle of pixels whose colour changed, in a table of
-// only the colours those pixels take, so that a frame of few colours is coded in
-// few bits; the pixels of the rectangle that did not change may take one more
-// number, transparent, which leaves what the canvas shows. The first frame is whole,
-// in the global table.
+// The global numbers if the frame's colours all have one, with a number to spare
+// for transparency if it needs one, and they fit in as few bits as a table of the
+// frame's own colours would take; otherwise that table. Numbers sent from the
+// global table need no more bits than the largest the changed pixels take, so a
+// kept pixel whose number is larger is sent transparent.
+GifRecorder::Numbering GifRecorder::numbering(const PalettedFrame& frame, const std::array<bool, 256>& drawn,
+                                              bool anyKept) {
+    size_t numbers = frame.colours.size();
+    Numbering local;
+    std::array<int, 256> localNumber;
+    localNumber.fill(-1);
+    for (size_t n = 0; n < numbers; ++n) {
+        if (!drawn[n]) continue;
+        auto same = std::find(local.localColours.begin(), local.localColours.end(), frame.colours[n]);
+        localNumber[n] = static_cast<int>(same - local.localColours.begin());
+        if (same == local.localColours.end()) local.localColours.push_back(frame.colours[n]);
+    }
+    size_t used = local.localColours.size();
+    if (anyKept && used < 256) local.transparent = static_cast<int>(used++);
+    local.localBits = 1;
+    while ((size_t{1} << local.localBits) < used) ++local.localBits;
+    local.codeSize = std::max(2, local.localBits);
+
+    Numbering global;
+    std::array<int, 256> globalNumber;
+    std::array<bool, 257> taken{};
+    bool fits = true;
+    int largest = 0;
+    for (size_t n = 0; n < numbers; ++n) {
+        globalNumber[n] = drawn[n] ? palette_.number(frame.colours[n]) : palette_.find(frame.colours[n]);
+        if (!drawn[n]) continue;
+        fits = fits && globalNumber[n] != GifPalette::kNone;
+        if (globalNumber[n] == GifPalette::kNone) continue;
+        taken[static_cast<size_t>(globalNumber[n])] = true;
+        largest = std::max(largest, globalNumber[n]);
+    }
+    if (anyKept) {
+        global.transparent = static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+        fits = fits && global.transparent < 256;
+        largest = std::max(largest, global.transparent);
+    }
+    global.codeSize = codeSizeFor(largest);
+
+    bool useGlobal = fits && global.codeSize <= local.codeSize;
+    Numbering& how = useGlobal ? global : local;
+    const std::array<int, 256>& number = useGlobal ? globalNumber : localNumber;
+    for (size_t n = 0; n < numbers; ++n) {
+        bool sendable = number[n] >= 0 && number[n] < (1 << how.codeSize);
+        how.sendAs[n] = static_cast<uint8_t>(sendable ? number[n] : how.transparent);
+    }
+    return how;
+}
+
+// The first frame is whole. Each after it holds the rectangle of pixels whose
+// colour changed; the pixels of the rectangle that did not change may be sent
+// transparent, which leaves what the canvas shows.
 bool GifRecorder::write(const PalettedFrame& frame, uint16_t delay) {
-    if (gif_ == nullptr && !start(frame)) return false;
     bool first = shown_.pixels.empty();
     if (first) {
         kept_.assign(frame.pixels.size(), 0);
+        putScreen(bytes_, kRecordingWidth, kRecordingHeight, kGlobalBits);
+        putColourTable(bytes_, {}, kGlobalBits);  // its colours are written at the end
+        putLoopForEver(bytes_);
     } else {
         markKept(frame);
     }
     GifRectangle box = changedRectangle(kept_);
 
-    // Local numbers for the colours of the changed pixels, in the order they appear.
-    std::array<int, 256> local;
-    local.fill(-1);
-    std::vector<uint32_t> colours;
-    bool anyKept = false;
-    if (first) {
-        colours = globalColours_;
-        std::iota(local.begin(), local.end(), 0);
-    }
-    for (uint32_t y = box.top; y < box.top + box.height && !first; ++y) {
-        for (uint32_t i = y * kRecordingWidth + box.left, end = i + box.width; i < end; ++i) {
-            uint8_t number = frame.pixels[i];
-            if (kept_[i] != 0) {
-                anyKept = true;
-            } else if (local[number] < 0) {
-                auto same = std::find(colours.begin(), colours.end(), frame.colours[number]);
-                local[number] = static_cast<int>(same - colours.begin());
-                if (same == colours.end()) colours.push_back(frame.colours[number]);
-            }
+    std::array<bool, 256> drawn{};
+    uint8_t anyKept = 0;
+    for (uint32_t y = box.top; y < box.top + box.height; ++y) {
+        for (size_t i = size_t{y} * kRecordingWidth + box.left, end = i + box.width; i < end; ++i) {
+            drawn[frame.pixels[i]] |= kept_[i] == 0;
+            anyKept |= kept_[i];
         }
     }
-    int transparent = anyKept ? static_cast<int>(colours.size()) : -1;
-    size_t entries = tableEntries(colours.size() + (anyKept ? 1 : 0));
-
-    GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, transparent};
-    GifByteType extension[4];
-    EGifGCBToExtension(&control, extension);
-    ColorMapObject* table = first ? nullptr : makeTable(colours, entries);
-    bool written = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
-                   EGifPutImageDesc(gif_, box.left, box.top, box.width, box.height, false, table) == GIF_OK;
-    if (table != nullptr) GifFreeMapObject(table);
-    const std::vector<GifByteType>& sent = numbersToSend(frame, box, local, transparent);
-    for (uint32_t y = 0; written && y < box.height; ++y) {
-        GifByteType* line = const_cast<GifByteType*>(&sent[size_t{y} * box.width]);
-        written = EGifPutLine(gif_, line, static_cast<int>(box.width)) == GIF_OK;
-    }
-    if (!written) fail("cannot write the GIF", gif_->Error);
+    Numbering how = numbering(frame, drawn, anyKept != 0);
+    putFrameHead(bytes_, delay, how.transparent, box, how.localBits);
+    if (how.localBits > 0) putColourTable(bytes_, how.localColours, how.localBits);
+    const std::vector<uint8_t>& sent = numbersToSend(frame, box, how);
+    lzw_.encode(sent.data(), sent.size(), how.codeSize, bytes_);
     shown_ = frame;
-    return written;
+    return send();
 }
 
 // A kept pixel may be sent as transparent or, if its colour is in the table, as
@@ -205,28 +203,25 @@ bool GifRecorder::write(const PalettedFrame& frame, uint16_t delay) {
 // sent transparent, while points drawn and erased on a background are best sent
 // with the background as it is, so that the erased ones join it. The frame is sent
 // the way that makes fewer runs.
-const std::vector<GifByteType>& GifRecorder::numbersToSend(const PalettedFrame& frame, GifRectangle box,
-                                                           const std::array<int, 256>& local, int transparent) {
+const std::vector<uint8_t>& GifRecorder::numbersToSend(const PalettedFrame& frame, GifRectangle box,
+                                                       const Numbering& how) {
     size_t count = size_t{box.width} * box.height;
     clear_.resize(count);
     own_.resize(count);
-    // Each number's local number, or the transparent one where the table lacks it.
-    std::array<GifByteType, 256> sendAs;
-    for (size_t n = 0; n < 256; ++n) sendAs[n] = static_cast<GifByteType>(local[n] >= 0 ? local[n] : transparent);
-    GifByteType none = static_cast<GifByteType>(transparent);
+    uint8_t none = static_cast<uint8_t>(how.transparent);
     size_t clearRuns = 0, ownRuns = 0;
     for (uint32_t y = 0; y < box.height; ++y) {
         size_t from = size_t{box.top + y} * kRecordingWidth + box.left;
         const uint8_t* pixels = &frame.pixels[from];
         const uint8_t* kept = &kept_[from];
-        GifByteType* clear = &clear_[size_t{y} * box.width];
-        GifByteType* own = &own_[size_t{y} * box.width];
+        uint8_t* clear = &clear_[size_t{y} * box.width];
+        uint8_t* own = &own_[size_t{y} * box.width];
         for (uint32_t x = 0; x < box.width; ++x) {
-            own[x] = sendAs[pixels[x]];
+            own[x] = how.sendAs[pixels[x]];
             clear[x] = kept[x] != 0 ? none : own[x];
         }
         clearRuns += runs(clear, box.width);
         ownRuns += runs(own, box.width);
     }
-    return transparent >= 0 && ownRuns < clearRuns ? own_ : clear_;
+    return how.transparent < 0 || ownRuns < clearRuns ? own_ : clear_;
 }

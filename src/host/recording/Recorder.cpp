@@ -3,10 +3,8 @@
 #include <filesystem>
 
 #include "host/files/OutputFile.h"
-#include "host/recording/VideoRecorder.h"
-#if defined(LITTLEINTRO_GIF)
 #include "host/recording/GifRecorder.h"
-#endif
+#include "host/recording/VideoRecorder.h"
 
 namespace {
 
@@ -21,12 +19,6 @@ bool checkRecordingPath(const std::string& path, std::string& reason) {
         reason = "cannot record to " + path + ": the name must end in .gif, .mp4, .webm or .mkv";
         return false;
     }
-#if !defined(LITTLEINTRO_GIF)
-    if (!video) {
-        reason = "cannot record to " + path + ": this build has no GIF recorder (giflib was missing)";
-        return false;
-    }
-#endif
     if (video && !ffmpegOnPath()) {
         reason = "cannot record to " + path + ": the ffmpeg program is not on PATH";
         return false;
@@ -41,8 +33,6 @@ bool checkRecordingPath(const std::string& path, std::string& reason) {
 std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, Existing existing,
                                        std::string& reason) {
     if (!checkRecordingPath(path, reason)) return nullptr;
-#if defined(LITTLEINTRO_GIF)
     if (extensionOf(path) == ".gif") return GifRecorder::open(path, existing, reason);
-#endif
     return VideoRecorder::open(path, videoRate, existing, reason);
 }
