@@ -165,7 +165,8 @@ Rgb coloursOf(const PalettedFrame& frame) {
 
 // Every frame the recorder is given, decoded again, shows exactly what it was given,
 // whichever way its pixels were sent: rows left alone, points drawn and erased,
-// colours changed under the same numbers, one colour under two numbers, modes.
+// colours changed under the same numbers, one colour under two numbers, more
+// colours than the global table holds, modes.
 TEST(RecordedGif, EveryFrameDecodesToThePictureGiven) {
     using Step = void (*)(Vga&, int);
     const Step steps[] = {
@@ -182,6 +183,16 @@ TEST(RecordedGif, EveryFrameDecodesToThePictureGiven) {
         [](Vga& v, int) {  // a colour under two numbers: 200 takes 5's colour and 5's pixels
             v.setColourRegisters(200, 1, &v.dac[3 * 5]);
             for (uint8_t& pixel : v.linear) pixel = pixel == 5 ? 200 : pixel;
+        },
+        [](Vga& v, int i) {  // more colours than one table holds: all 256 numbers on show, each colour new
+            for (size_t p = 0; p < 320 * 200; ++p) v.linear[p] = static_cast<uint8_t>(p % 256);
+            uint8_t table[3 * 256];
+            for (int k = 0; k < 256; ++k) {
+                table[3 * k] = static_cast<uint8_t>(k & 63);
+                table[3 * k + 1] = static_cast<uint8_t>((k >> 6) + 4 * i);
+                table[3 * k + 2] = static_cast<uint8_t>(21 * i + 1);
+            }
+            v.setColourRegisters(0, 256, table);
         },
         [](Vga& v, int) { v.setMode(0x12); },
         [](Vga& v, int i) {  // points drawn and erased on the background
