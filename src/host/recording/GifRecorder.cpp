@@ -112,21 +112,16 @@ void GifRecorder::markKept(const PalettedFrame& frame) {
     }
 }
 
-// The global numbers if the frame's colours all have one, with a number to spare
-// for transparency if it needs one, and they fit in as few bits as a table of the
-// frame's own colours would take; otherwise that table. Numbers sent from the
-// global table need no more bits than the largest the changed pixels take, so a
-// kept pixel whose number is larger is sent transparent.
-GifRecorder::Numbering GifRecorder::numbering(const PalettedFrame& frame, const std::array<bool, 256>& drawn,
-                                              bool anyKept) {
-    size_t numbers = frame.colours.size();
-    Numbering local;
-    std::array<int, 256> localNumber;
-    localNumber.fill(-1);
-    for (size_t n = 0; n < numbers; ++n) {
+namespace {
+
+// A table of just the colours the changed pixels take, with one more entry left
+// transparent if any pixel of the rectangle is kept (and there is room).
+GifRecorder::Numbering localNumbering(const PalettedFrame& frame, const std::array<bool, 256>& drawn, bool anyKept) {
+    GifRecorder::Numbering local;
+    for (size_t n = 0; n < frame.colours.size(); ++n) {
         if (!drawn[n]) continue;
         auto same = std::find(local.localColours.begin(), local.localColours.end(), frame.colours[n]);
-        localNumber[n] = static_cast<int>(same - local.localColours.begin());
+        local.numberOf[n] = static_cast<int>(same - local.localColours.begin());
         if (same == local.localColours.end()) local.localColours.push_back(frame.colours[n]);
     }
     size_t used = local.localColours.size();
@@ -134,19 +129,26 @@ GifRecorder::Numbering GifRecorder::numbering(const PalettedFrame& frame, const 
     local.localBits = 1;
     while ((size_t{1} << local.localBits) < used) ++local.localBits;
     local.codeSize = std::max(2, local.localBits);
+    return local;
+}
 
-    Numbering global;
-    std::array<int, 256> globalNumber;
+}  // namespace
+
+// The global table's numbers, the changed pixels' colours numbered if they are new;
+// false if one of them finds the table full, or no number is spare for transparency.
+bool GifRecorder::globalNumbering(const PalettedFrame& frame, const std::array<bool, 256>& drawn, bool anyKept,
+                                  Numbering& global) {
     std::array<bool, 257> taken{};
     bool fits = true;
     int largest = 0;
-    for (size_t n = 0; n < numbers; ++n) {
-        globalNumber[n] = drawn[n] ? palette_.number(frame.colours[n]) : palette_.find(frame.colours[n]);
+    for (size_t n = 0; n < frame.colours.size(); ++n) {
+        int number = drawn[n] ? palette_.number(frame.colours[n]) : palette_.find(frame.colours[n]);
+        global.numberOf[n] = number;
         if (!drawn[n]) continue;
-        fits = fits && globalNumber[n] != GifPalette::kNone;
-        if (globalNumber[n] == GifPalette::kNone) continue;
-        taken[static_cast<size_t>(globalNumber[n])] = true;
-        largest = std::max(largest, globalNumber[n]);
+        fits = fits && number != GifPalette::kNone;
+        if (number == GifPalette::kNone) continue;
+        taken[static_cast<size_t>(number)] = true;
+        largest = std::max(largest, number);
     }
     if (anyKept) {
         global.transparent = static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
@@ -154,13 +156,21 @@ GifRecorder::Numbering GifRecorder::numbering(const PalettedFrame& frame, const 
         largest = std::max(largest, global.transparent);
     }
     global.codeSize = codeSizeFor(largest);
+    return fits;
+}
 
-    bool useGlobal = fits && global.codeSize <= local.codeSize;
+// The global numbers if they fit in as few bits as a table of the frame's own
+// would take, else that table. Codes need no more bits than the largest number a
+// changed pixel takes, so a kept pixel whose number is larger is sent transparent.
+GifRecorder::Numbering GifRecorder::numbering(const PalettedFrame& frame, const std::array<bool, 256>& drawn,
+                                              bool anyKept) {
+    Numbering local = localNumbering(frame, drawn, anyKept);
+    Numbering global;
+    bool useGlobal = globalNumbering(frame, drawn, anyKept, global) && global.codeSize <= local.codeSize;
     Numbering& how = useGlobal ? global : local;
-    const std::array<int, 256>& number = useGlobal ? globalNumber : localNumber;
-    for (size_t n = 0; n < numbers; ++n) {
-        bool sendable = number[n] >= 0 && number[n] < (1 << how.codeSize);
-        how.sendAs[n] = static_cast<uint8_t>(sendable ? number[n] : how.transparent);
+    for (size_t n = 0; n < frame.colours.size(); ++n) {
+        bool sendable = how.numberOf[n] >= 0 && how.numberOf[n] < (1 << how.codeSize);
+        how.sendAs[n] = static_cast<uint8_t>(sendable ? how.numberOf[n] : how.transparent);
     }
     return how;
 }

@@ -28,20 +28,24 @@ public:
     bool addFrame(const Vga& vga, uint64_t frame, double seconds) override;
     bool finish(std::string& reason) override;
 
-private:
     // How a frame's colour numbers are sent.
     struct Numbering {
-        std::array<uint8_t, 256> sendAs{};  // for each colour number of the frame
+        Numbering() { numberOf.fill(-1); }
+        std::array<int, 256> numberOf;      // each colour number's number in the table, or -1
+        std::array<uint8_t, 256> sendAs{};  // what each colour number is sent as
         int transparent = -1;               // the number left transparent, or -1
         int codeSize = 2;
         std::vector<uint32_t> localColours;  // a table of the frame's own, if any
         int localBits = 0;                   // its size, 2^localBits; 0 for the global table
     };
 
+private:
     GifRecorder(const std::string& path, Existing existing) : file_(path, existing) {}
     bool write(const PalettedFrame& frame, uint16_t delay);
     void markKept(const PalettedFrame& frame);
     Numbering numbering(const PalettedFrame& frame, const std::array<bool, 256>& drawn, bool anyKept);
+    bool globalNumbering(const PalettedFrame& frame, const std::array<bool, 256>& drawn, bool anyKept,
+                         Numbering& global);
     const std::vector<uint8_t>& numbersToSend(const PalettedFrame& frame, GifRectangle box, const Numbering& how);
     bool send();
     void fail(const std::string& what);
