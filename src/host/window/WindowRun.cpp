@@ -96,8 +96,8 @@ private:
         bool changed = watch_.changed(machine.vga, machine.keyboardReads);
         if (captured == nullptr && presented_ && !changed && !display_.wantsRedraw()) return;
         RgbImage readBack;
-        renderDisplay(machine.vga, machine.keyboardReads, picture_);
-        display_.present(picture_, captured != nullptr ? &readBack : nullptr);
+        display_.present(renderer_.render(machine.vga, machine.keyboardReads),
+                         captured != nullptr ? &readBack : nullptr);
         std::string reason;
         if (captured != nullptr && !writePng(captured->path, readBack, reason)) throw RunStopped{1, reason};
         if (!presented_) firstPresent_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
@@ -202,7 +202,7 @@ private:
     RecordingSwitch recording_;
     Clock::time_point start_;
     DisplayWatch watch_;
-    RgbImage picture_;  // kept from frame to frame, so that its memory is reused
+    DisplayRenderer renderer_;
     std::chrono::duration<double> minPresentInterval_{};
     bool presented_ = false;
     Clock::time_point lastPresent_;

@@ -11,6 +11,9 @@ struct Rgb {
     uint8_t r, g, b;
 };
 
+uint32_t packed(Rgb c) { return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; }
+Rgb unpacked(uint32_t c) { return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)}; }
+
 Rgb dacColour(const Vga& vga, uint32_t reg) {
     const uint8_t* v = &vga.dac[3 * (reg & 0xFF)];
     return {widenDacValue(v[0]), widenDacValue(v[1]), widenDacValue(v[2])};
@@ -74,13 +77,13 @@ void renderMode12(const Vga& vga, RgbImage& image) {
 // Codes C0h-DFh, the line-drawing characters, repeat their 8th column in the 9th
 // so that lines join across cells (the attribute controller's line-graphics
 // mode, which the BIOS enables); the other codes leave the 9th column blank.
-void drawCell(RgbImage& image, uint32_t row, uint32_t column, uint8_t code, Rgb fg, Rgb bg, uint32_t cursorLines) {
-    const uint8_t* glyph = &kCp437Font[16u * code];
-    const bool lineGraphics = code >= 0xC0 && code <= 0xDF;
-    const Rgb ink[2] = {bg, fg};
+void drawCell(RgbImage& image, uint32_t row, uint32_t column, const CellLook& look) {
+    const uint8_t* glyph = &kCp437Font[16u * look.code];
+    const bool lineGraphics = look.code >= 0xC0 && look.code <= 0xDF;
+    const Rgb ink[2] = {unpacked(look.background), unpacked(look.foreground)};
     for (uint32_t y = 0; y < 16; ++y) {
         uint32_t bits = static_cast<uint32_t>(glyph[y]) << 1 | (lineGraphics ? glyph[y] & 1u : 0u);
-        if (cursorLines >> y & 1) bits = 0x1FF;
+        if (look.cursorLines >> y & 1) bits = 0x1FF;
         uint8_t* out = &image.pixels[3u * ((16 * row + y) * image.width + 9 * column)];
         for (int x = 8; x >= 0; --x) put(out, ink[bits >> x & 1]);
     }
@@ -91,25 +94,45 @@ void drawCell(RgbImage& image, uint32_t row, uint32_t column, uint8_t code, Rgb 
 // enables blinking rather than 16 background colours, blink in bit 7. A blinking
 // character in its off phase shows its foreground as the background. The cursor
 // is drawn in its cell's foreground colour, on or off with its own phase.
-void renderText(const Vga& vga, uint64_t frame, RgbImage& image) {
+//
+// `drawn` holds what each cell of `image` shows already, or is empty; only the
+// cells that look different are drawn, and `drawn` is brought up to date.
+void renderText(const Vga& vga, uint64_t frame, RgbImage& image, std::vector<CellLook>& drawn) {
     const std::array<Rgb, 16> colours = attributeColours(vga);
     const bool blinkVisible = (frame / 16) % 2 == 0;
     const bool cursorVisible = (frame / 8) % 2 == 0;
     uint32_t cursorLines = 0;
     for (uint32_t y = vga.cursorStartLine; y <= vga.cursorEndLine && y < 16; ++y) cursorLines |= 1u << y;
+    if (image.width != 720 || image.height != 400) drawn.clear();
     resize(image, 720, 400);
+    drawn.resize(80 * 25, CellLook{.cursorLines = ~0u});  // no cell looks like this
     for (uint32_t row = 0; row < 25; ++row) {
         for (uint32_t column = 0; column < 80; ++column) {
             const uint8_t code = vga.text[160 * row + 2 * column];
             const uint8_t attribute = vga.text[160 * row + 2 * column + 1];
-            const Rgb bg = colours[attribute >> 4 & 7];
             const bool hidden = (attribute & 0x80) != 0 && !blinkVisible;
-            const Rgb fg = colours[attribute & 15];
             const bool cursorHere = cursorVisible && row == vga.cursorRow && column == vga.cursorColumn;
-            const uint8_t shown = hidden ? 0x00 : code;  // 00h is a blank glyph
-            drawCell(image, row, column, shown, fg, bg, cursorHere ? cursorLines : 0);
+            const CellLook look{.code = hidden ? uint8_t{0x00} : code,  // 00h is a blank glyph
+                                .foreground = packed(colours[attribute & 15]),
+                                .background = packed(colours[attribute >> 4 & 7]),
+                                .cursorLines = cursorHere ? cursorLines : 0};
+            CellLook& was = drawn[80 * row + column];
+            if (look == was) continue;
+            drawCell(image, row, column, look);
+            was = look;
         }
     }
+}
+
+void draw(const Vga& vga, uint64_t frame, RgbImage& image, std::vector<CellLook>& drawnCells) {
+    if (vga.mode == 0x13) {
+        renderMode13(vga, image);
+    } else if (vga.mode == 0x12) {
+        renderMode12(vga, image);
+    } else {
+        return renderText(vga, frame, image, drawnCells);
+    }
+    drawnCells.clear();
 }
 
 }  // namespace
@@ -123,18 +146,14 @@ uint32_t blinkPhase(const Vga& vga, uint64_t frame) {
     return (cursorShown ? (frame / 8) % 2 : 0) | (blinking ? (frame / 16) % 2 : 0) << 1;
 }
 
-void renderDisplay(const Vga& vga, uint64_t frame, RgbImage& image) {
-    if (vga.mode == 0x13) {
-        renderMode13(vga, image);
-    } else if (vga.mode == 0x12) {
-        renderMode12(vga, image);
-    } else {
-        renderText(vga, frame, image);
-    }
-}
-
 RgbImage renderDisplay(const Vga& vga, uint64_t frame) {
     RgbImage image;
-    renderDisplay(vga, frame, image);
+    std::vector<CellLook> cells;
+    draw(vga, frame, image, cells);
     return image;
+}
+
+const RgbImage& DisplayRenderer::render(const Vga& vga, uint64_t frame) {
+    draw(vga, frame, picture_, cells_);
+    return picture_;
 }
