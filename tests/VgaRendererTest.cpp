@@ -206,6 +206,12 @@ TEST(DisplayRenderer, DrawsWhatRenderDisplayDrawsAfterEveryChange) {
         {"an attribute register", 32, [](Vga& v) { v.attributeRegisters[1] = 0x3F; }},
         {"a DAC register", 32, [](Vga& v) { v.dac[3 * 0x3F] = 10; }},
         {"mode 13h", 33, [](Vga& v) { v.setMode(0x13); }},
+        {"a pixel, the last of its row", 33, [](Vga& v) { v.linear[320 * 100 + 319] = 40; }},
+        {"a colour of mode 13h", 33, [](Vga& v) { v.dac[3 * 40 + 1] = 63; }},
+        {"mode 12h", 34, [](Vga& v) { v.setMode(0x12); }},
+        {"a byte of plane 2", 34, [](Vga& v) { v.planes[2 * Vga::kPlaneBytes + 80 * 479 + 79] = 0x81; }},
+        {"a colour of mode 12h", 34, [](Vga& v) { v.attributeRegisters[4] = 0x3E; }},
+        {"mode 13h again, its memory as it was", 34, [](Vga& v) { v.mode = 0x13; }},
         {"text again", 34,
          [](Vga& v) {
              v.setMode(0x03);

@@ -46,6 +46,20 @@ uint32_t* rowOf(const FrameTarget& target, int row) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) + ptrdiff_t{row} * target.pitch);
 }
 
+// The columns [left, right) between the first and the last pixel that differ, in
+// two rows of RGB that do differ: looked for eight pixels at a time, then one.
+FrameScaler::Change changedColumns(const uint8_t* before, const uint8_t* now, int width) {
+    constexpr int kStep = 8;
+    auto same = [&](int x, int count) { return std::memcmp(before + 3 * x, now + 3 * x, 3 * size_t(count)) == 0; };
+    int left = 0;
+    while (left + kStep <= width && same(left, kStep)) left += kStep;
+    while (same(left, 1)) ++left;
+    int right = width;
+    while (right - kStep >= left && same(right - kStep, kStep)) right -= kStep;
+    while (same(right - 1, 1)) --right;
+    return {left, right};
+}
+
 }  // namespace
 
 bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleFilter filter) {
@@ -61,18 +75,6 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
     area_ = pictureArea(width, height);
     columns_ = axisTaps(static_cast<int>(picture.width), area_.width, filter);
     rows_ = axisTaps(static_cast<int>(picture.height), area_.height, filter);
-    runs_.clear();
-    blendedColumns_.clear();
-    for (int x = 0; x < area_.width; ++x) {
-        const Tap& tap = columns_[x];
-        if (tap.weight != 0) {
-            blendedColumns_.push_back(x);
-        } else if (!runs_.empty() && runs_.back().source == tap.first && runs_.back().x + runs_.back().count == x) {
-            ++runs_.back().count;
-        } else {
-            runs_.push_back({x, 1, tap.first});
-        }
-    }
     // Taps only move right, so the area columns that show source column s or any
     // after it begin at the first whose second pixel is s or after; those that show
     // only columns before s end at the first whose first pixel is s or after.
@@ -83,6 +85,14 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
         while (end < area_.width && columns_[end].first < s) ++end;
         firstColumnOf_[s] = x;
         endColumnOf_[s] = end;
+    }
+    // Source column s is shown by area columns [endColumnOf_[s], endColumnOf_[s + 1]):
+    // those that copy it, then those that blend it with the next.
+    copiesEnd_.assign(picture.width, 0);
+    for (uint32_t s = 0; s < picture.width; ++s) {
+        int x = endColumnOf_[s];
+        while (x < endColumnOf_[s + 1] && columns_[x].weight == 0) ++x;
+        copiesEnd_[s] = x;
     }
     // Whole multiples, each source pixel repeated as it is, are widened in one pass.
     int across = area_.width / static_cast<int>(picture.width);
@@ -107,11 +117,7 @@ void FrameScaler::takePicture(const RgbImage& picture, bool whole) {
         Change& change = changed_[y];
         if (!whole) {
             if (std::memcmp(before, now, rowBytes) == 0) continue;
-            int left = 0;
-            int right = width;
-            while (std::memcmp(before + 3 * left, now + 3 * left, 3) == 0) ++left;
-            while (std::memcmp(before + 3 * (right - 1), now + 3 * (right - 1), 3) == 0) --right;
-            change = {left, right};
+            change = changedColumns(before, now, width);
         }
         std::memcpy(before + 3 * change.left, now + 3 * change.left, size_t{3} * (change.right - change.left));
         uint32_t* packed = source_.data() + size_t{y} * picture.width;
@@ -120,37 +126,33 @@ void FrameScaler::takePicture(const RgbImage& picture, bool whole) {
     }
 }
 
-// A source row across area columns [left, right) of its line: each run of columns
-// filled from one pixel, eight at a time where the overshoot stays inside (it is
-// overwritten by the runs after it), then the columns that blend two pixels. The
-// rest of the line is left as it was.
+// A source row's pixels [left, right) across its line; the pixel before them too,
+// for the columns that blend it with the first. Each pixel's columns are a run that
+// copies it, written eight at a time where the overshoot lands in columns drawn
+// after it, then any that blend it with the next. The rest of the line is left as
+// it was.
 void FrameScaler::scaleAcross(int row, Change source) {
-    Change columns = frameColumns(source);
-    if (columns.left >= columns.right) return;
+    if (source.left >= source.right) return;
     const uint32_t* pixels = sourceRow(row);
     uint32_t* line = scaledRow(row);
     if (multiple_ != 0) {
         kWiden[multiple_](line + multiple_ * source.left, pixels + source.left, source.right - source.left);
         return;
     }
-    auto run = std::upper_bound(runs_.begin(), runs_.end(), columns.left, [](int x, const Run& r) { return x < r.x; });
-    if (run != runs_.begin()) --run;
-    for (; run != runs_.end() && run->x < columns.right; ++run) {
-        uint32_t value = pixels[run->source];
-        int from = std::max(run->x, columns.left);
-        int to = std::min(run->x + run->count, columns.right);
-        if (from + (to - from + kRunStep - 1) / kRunStep * kRunStep <= columns.right) {
-            for (int x = from; x < to; x += kRunStep) {
-                for (int i = 0; i < kRunStep; ++i) line[x + i] = value;
-            }
+    const int limit = endColumnOf_[source.right];
+    for (int s = std::max(source.left - 1, 0); s < source.right; ++s) {
+        const uint32_t value = pixels[s];
+        const int start = endColumnOf_[s];
+        const int copies = copiesEnd_[s];
+        if (copies - start <= kRunStep && start + kRunStep <= limit) {
+            for (int i = 0; i < kRunStep; ++i) line[start + i] = value;
         } else {
-            std::fill(line + from, line + to, value);
+            std::fill(line + start, line + copies, value);
         }
-    }
-    for (auto x = std::lower_bound(blendedColumns_.begin(), blendedColumns_.end(), columns.left);
-         x != blendedColumns_.end() && *x < columns.right; ++x) {
-        const Tap& column = columns_[*x];
-        line[*x] = blend(pixels[column.first], pixels[column.second], column.weight);
+        for (int x = copies; x < endColumnOf_[s + 1]; ++x) {
+            const Tap& tap = columns_[x];
+            line[x] = blend(value, pixels[tap.second], tap.weight);
+        }
     }
 }
 

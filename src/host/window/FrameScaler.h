@@ -48,20 +48,13 @@ public:
 
     const std::vector<uint32_t>& frame() const { return frame_; }
 
-private:
-    // Area columns [x, x + count) that all show source pixel `source` as it is.
-    struct Run {
-        int x = 0;
-        int count = 0;
-        int source = 0;
-    };
-
     // Source columns [left, right) of a row that changed; none if left >= right.
     struct Change {
         int left = 0;
         int right = 0;
     };
 
+private:
     bool reshape(const RgbImage& picture, int width, int height, ScaleFilter filter);
     void takePicture(const RgbImage& picture, bool whole);
     const uint32_t* sourceRow(int row) const { return source_.data() + size_t(row) * sourceWidth_; }
@@ -80,11 +73,10 @@ private:
     ScaleFilter filter_ = ScaleFilter::Sharp;
     Area area_;
     std::vector<Tap> columns_;
-    std::vector<Run> runs_;            // the columns that copy a source pixel
-    std::vector<int> blendedColumns_;  // the columns that blend two
-    int multiple_ = 0;                 // the area is this many times as wide as the source, or 0
-    std::vector<int> firstColumnOf_;   // source column s: the first area column that shows it...
-    std::vector<int> endColumnOf_;     // ...and the first after the last one
+    int multiple_ = 0;                // the area is this many times as wide as the source, or 0
+    std::vector<int> firstColumnOf_;  // source column s: the first area column that shows it...
+    std::vector<int> endColumnOf_;    // ...and the first after the last one
+    std::vector<int> copiesEnd_;      // source column s: the first after those that copy it
     std::vector<Tap> rows_;
     std::vector<uint8_t> previous_;  // the last picture as given
     std::vector<uint32_t> source_;   // and as 0x00RRGGBB

@@ -26,15 +26,17 @@ struct CellLook {
 };
 
 // The same picture again and again, for a host that shows every frame: its memory
-// is reused, and in text mode only the cells that look different from the last
-// picture are drawn (a blinking cursor redraws one cell of 2,000).
+// is reused, and only what looks different from the last picture is drawn again:
+// in text mode the cells (a blinking cursor redraws one of 2,000), in mode 13h the
+// rows whose bytes changed, in mode 12h the 8 pixels of each changed byte.
 class DisplayRenderer {
 public:
     const RgbImage& render(const Vga& vga, uint64_t frame);
 
 private:
     RgbImage picture_;
-    std::vector<CellLook> cells_;  // in text mode, what each cell of the picture shows
+    std::vector<CellLook> cells_;     // in text mode, what each cell of the picture shows
+    std::vector<uint8_t> drawnFrom_;  // in graphics modes, the colours and memory it shows
 };
 
 // What of `frame` the picture depends on: in text mode the cursor's phase if the
