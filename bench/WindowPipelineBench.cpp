@@ -39,10 +39,14 @@ void pipeline(benchmark::State& state, const std::vector<Vga>& frames) {
     FrameScaler scaler;
     scaler.update(renderer.render(frames.back(), 0), width, height, ScaleFilter::Sharp);
     size_t i = 0;
+    double sent = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(scaler.update(renderer.render(frames[i], i), width, height, ScaleFilter::Sharp));
+        std::vector<RowSpan> spans = scaler.update(renderer.render(frames[i], i), width, height, ScaleFilter::Sharp);
+        for (const RowSpan& span : spans) sent += double(span.width) * span.count;
         i = (i + 1) % frames.size();
     }
+    // The pixels a frame sends to the display server, and in how many boxes.
+    state.counters["sent"] = benchmark::Counter(sent, benchmark::Counter::kAvgIterations);
 }
 
 void firstRoutine(benchmark::State& state) {

@@ -199,9 +199,13 @@ std::vector<RowSpan> FrameScaler::drawWhole(const FrameTarget& target) {
     return {{0, height_, 0, width_}};
 }
 
-// Consecutive changed rows make one span, as wide as all their changes together.
+// Consecutive changed rows make one span, as wide as all their changes together,
+// while that box is not much larger than what was drawn in it: a span is one copy
+// for the display server, so a few boxes that fit a shape (the second routine's
+// diamond) cost it less than one around all of it, and far less than one a row.
 std::vector<RowSpan> FrameScaler::drawChanged(const FrameTarget& target) {
     std::vector<RowSpan> spans;
+    int64_t drawnInSpan = 0;
     for (int row = 0; row < area_.height; ++row) {
         Change first = frameColumns(changed_[rows_[row].first]);
         Change second = frameColumns(changed_[rows_[row].second]);
@@ -211,17 +215,21 @@ std::vector<RowSpan> FrameScaler::drawChanged(const FrameTarget& target) {
         int right = std::max(first.right, second.right);
         if (left >= right) continue;
         drawRow(target, row, left, right);
-        int frameRow = area_.y + row;
-        int frameLeft = area_.x + left;
-        if (!spans.empty() && spans.back().first + spans.back().count == frameRow) {
-            RowSpan& span = spans.back();
-            int spanRight = std::max(span.left + span.width, area_.x + right);
-            span.left = std::min(span.left, frameLeft);
-            span.width = spanRight - span.left;
-            ++span.count;
-        } else {
-            spans.push_back({frameRow, 1, frameLeft, right - left});
+        RowSpan drawn{area_.y + row, 1, area_.x + left, right - left};
+        if (!spans.empty() && spans.back().first + spans.back().count == drawn.first) {
+            RowSpan grown = spans.back();
+            int grownRight = std::max(grown.left + grown.width, drawn.left + drawn.width);
+            grown.left = std::min(grown.left, drawn.left);
+            grown.width = grownRight - grown.left;
+            ++grown.count;
+            if (int64_t{grown.width} * grown.count * 4 <= (drawnInSpan + drawn.width) * 5) {
+                spans.back() = grown;
+                drawnInSpan += drawn.width;
+                continue;
+            }
         }
+        spans.push_back(drawn);
+        drawnInSpan = drawn.width;
     }
     return spans;
 }
