@@ -46,18 +46,52 @@ uint32_t* rowOf(const FrameTarget& target, int row) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) + ptrdiff_t{row} * target.pitch);
 }
 
-// The columns [left, right) between the first and the last pixel that differ, in
-// two rows of RGB that do differ: looked for eight pixels at a time, then one.
-FrameScaler::Change changedColumns(const uint8_t* before, const uint8_t* now, int width) {
-    constexpr int kStep = 8;
+using Change = FrameScaler::Change;
+
+// The columns where two rows of RGB differ, in blocks of kChangeBlock pixels: a
+// block that differs, or a run of them with gaps of at most one block, is one
+// change, its ends trimmed to the pixels that differ.
+constexpr int kChangeBlock = 8;
+
+void appendChanges(std::vector<Change>& changes, const uint8_t* before, const uint8_t* now, int width) {
+    // Whole blocks and single pixels are compared at a fixed size, which compiles to a few loads.
     auto same = [&](int x, int count) { return std::memcmp(before + 3 * x, now + 3 * x, 3 * size_t(count)) == 0; };
-    int left = 0;
-    while (left + kStep <= width && same(left, kStep)) left += kStep;
-    while (same(left, 1)) ++left;
-    int right = width;
-    while (right - kStep >= left && same(right - kStep, kStep)) right -= kStep;
-    while (same(right - 1, 1)) --right;
-    return {left, right};
+    auto samePixel = [&](int x) { return std::memcmp(before + 3 * x, now + 3 * x, 3) == 0; };
+    auto sameBlock = [&](int x) { return std::memcmp(before + 3 * x, now + 3 * x, 3 * kChangeBlock) == 0; };
+    size_t first = changes.size();
+    for (int x = 0; x < width; x += kChangeBlock) {
+        int end = std::min(x + kChangeBlock, width);
+        if (end - x == kChangeBlock ? sameBlock(x) : same(x, end - x)) continue;
+        if (changes.size() > first && x - changes.back().right <= kChangeBlock) {
+            changes.back().right = end;
+        } else {
+            changes.push_back({x, end});
+        }
+    }
+    for (size_t i = first; i < changes.size(); ++i) {
+        Change& change = changes[i];
+        while (samePixel(change.left)) ++change.left;
+        while (samePixel(change.right - 1)) --change.right;
+    }
+}
+
+// Frame columns between two changes of a row that are drawn with them, as one:
+// a short copy costs less than a call of its own.
+constexpr int kFrameGap = 32;
+
+// The union of two lists of changes in frame columns, each in order, as a list in
+// order whose changes are more than kFrameGap columns apart.
+void unite(std::vector<Change>& out, const Change* a, const Change* aEnd, const Change* b, const Change* bEnd) {
+    out.clear();
+    while (a != aEnd || b != bEnd) {
+        const Change* next = (b == bEnd || (a != aEnd && a->left <= b->left)) ? a++ : b++;
+        if (next->left >= next->right) continue;
+        if (!out.empty() && next->left <= out.back().right + kFrameGap) {
+            out.back().right = std::max(out.back().right, next->right);
+        } else {
+            out.push_back(*next);
+        }
+    }
 }
 
 }  // namespace
@@ -109,20 +143,26 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
 void FrameScaler::takePicture(const RgbImage& picture, bool whole) {
     size_t rowBytes = size_t{3} * picture.width;
     int width = static_cast<int>(picture.width);
-    changed_.assign(picture.height, whole ? Change{0, width} : Change{});
     if (whole) previous_.resize(picture.pixels.size());
+    changes_.clear();
+    rowChanges_.assign(picture.height + 1, 0);
     for (uint32_t y = 0; y < picture.height; ++y) {
         const uint8_t* now = &picture.pixels[y * rowBytes];
         uint8_t* before = &previous_[y * rowBytes];
-        Change& change = changed_[y];
-        if (!whole) {
-            if (std::memcmp(before, now, rowBytes) == 0) continue;
-            change = changedColumns(before, now, width);
+        size_t first = changes_.size();
+        if (whole) {
+            changes_.push_back({0, width});
+        } else if (std::memcmp(before, now, rowBytes) != 0) {
+            appendChanges(changes_, before, now, width);
         }
-        std::memcpy(before + 3 * change.left, now + 3 * change.left, size_t{3} * (change.right - change.left));
+        rowChanges_[y + 1] = static_cast<uint32_t>(changes_.size());
         uint32_t* packed = source_.data() + size_t{y} * picture.width;
-        for (int x = change.left; x < change.right; ++x) packed[x] = pack(now + 3 * x);
-        scaleAcross(static_cast<int>(y), change);
+        for (size_t i = first; i < changes_.size(); ++i) {
+            Change change = changes_[i];
+            std::memcpy(before + 3 * change.left, now + 3 * change.left, size_t{3} * (change.right - change.left));
+            for (int x = change.left; x < change.right; ++x) packed[x] = pack(now + 3 * x);
+            scaleAcross(static_cast<int>(y), change);
+        }
     }
 }
 
@@ -199,6 +239,13 @@ std::vector<RowSpan> FrameScaler::drawWhole(const FrameTarget& target) {
     return {{0, height_, 0, width_}};
 }
 
+// The frame columns that show a source row's changes, in order.
+void FrameScaler::frameChanges(int row, std::vector<Change>& out) const {
+    out.clear();
+    for (uint32_t i = rowChanges_[row]; i < rowChanges_[row + 1]; ++i) out.push_back(frameColumns(changes_[i]));
+}
+
+// Each frame row is drawn again where either source row it shows changed.
 // Consecutive changed rows make one span, as wide as all their changes together,
 // while that box is not much larger than what was drawn in it: a span is one copy
 // for the display server, so a few boxes that fit a shape (the second routine's
@@ -206,15 +253,26 @@ std::vector<RowSpan> FrameScaler::drawWhole(const FrameTarget& target) {
 std::vector<RowSpan> FrameScaler::drawChanged(const FrameTarget& target) {
     std::vector<RowSpan> spans;
     int64_t drawnInSpan = 0;
+    std::vector<Change> first, second, columns;
     for (int row = 0; row < area_.height; ++row) {
-        Change first = frameColumns(changed_[rows_[row].first]);
-        Change second = frameColumns(changed_[rows_[row].second]);
-        if (first.left >= first.right) first = second;
-        if (second.left >= second.right) second = first;
-        int left = std::min(first.left, second.left);
-        int right = std::max(first.right, second.right);
-        if (left >= right) continue;
-        drawRow(target, row, left, right);
+        const Tap& tap = rows_[row];
+        if (rowChanges_[tap.first] == rowChanges_[tap.first + 1] &&
+            rowChanges_[tap.second] == rowChanges_[tap.second + 1]) {
+            continue;
+        }
+        frameChanges(tap.first, first);
+        if (tap.second != tap.first)
+            frameChanges(tap.second, second);
+        else
+            second.clear();
+        unite(columns, first.data(), first.data() + first.size(), second.data(), second.data() + second.size());
+        if (columns.empty()) continue;
+        int64_t drawnWidth = 0;
+        for (const Change& change : columns) {
+            drawRow(target, row, change.left, change.right);
+            drawnWidth += change.right - change.left;
+        }
+        int left = columns.front().left, right = columns.back().right;
         RowSpan drawn{area_.y + row, 1, area_.x + left, right - left};
         if (!spans.empty() && spans.back().first + spans.back().count == drawn.first) {
             RowSpan grown = spans.back();

@@ -61,6 +61,7 @@ private:
     uint32_t* scaledRow(int row) { return scaled_.data() + size_t(row) * (area_.width + kRunStep); }
     void scaleAcross(int row, Change source);
     Change frameColumns(Change change) const;
+    void frameChanges(int row, std::vector<Change>& out) const;
     void drawRow(const FrameTarget& target, int row, int left, int right);
     void clear(const FrameTarget& target) const;
     std::vector<RowSpan> drawWhole(const FrameTarget& target);
@@ -78,9 +79,10 @@ private:
     std::vector<int> endColumnOf_;    // ...and the first after the last one
     std::vector<int> copiesEnd_;      // source column s: the first after those that copy it
     std::vector<Tap> rows_;
-    std::vector<uint8_t> previous_;  // the last picture as given
-    std::vector<uint32_t> source_;   // and as 0x00RRGGBB
-    std::vector<Change> changed_;    // where its rows differ from the one before
-    std::vector<uint32_t> scaled_;   // each source row scaled across, with spare pixels after it
+    std::vector<uint8_t> previous_;     // the last picture as given
+    std::vector<uint32_t> source_;      // and as 0x00RRGGBB
+    std::vector<Change> changes_;       // where its rows differ from the one before, row by row...
+    std::vector<uint32_t> rowChanges_;  // ...row y's being changes_[rowChanges_[y], rowChanges_[y + 1])
+    std::vector<uint32_t> scaled_;      // each source row scaled across, with spare pixels after it
     std::vector<uint32_t> frame_;
 };
