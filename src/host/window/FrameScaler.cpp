@@ -41,6 +41,9 @@ using Widen = void (*)(uint32_t*, const uint32_t*, int);
 constexpr Widen kWiden[] = {nullptr,  widen<1>, widen<2>, widen<3>,  widen<4>,  widen<5>, widen<6>,
                             widen<7>, widen<8>, widen<9>, widen<10>, widen<11>, widen<12>};
 constexpr int kMostWidened = 12;
+// Up to this multiple a pixel is widened with a store or two, as fast as a copy, so
+// frame rows are widened from the source; past it they copy the row's kept line.
+constexpr int kMostWidenedInFrame = 4;
 
 uint32_t* rowOf(const FrameTarget& target, int row) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) + ptrdiff_t{row} * target.pitch);
@@ -135,6 +138,7 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
         if (columns_[x].weight != 0 || columns_[x].first != x / multiple_) multiple_ = 0;
     }
     source_.assign(size_t{picture.width} * picture.height, 0);
+    blended_.assign(picture.width, 0);
     scaled_.assign(size_t{picture.height} * (area_.width + kRunStep), 0);
     return true;
 }
@@ -175,8 +179,10 @@ void FrameScaler::scaleAcross(int row, Change source) {
     if (source.left >= source.right) return;
     const uint32_t* pixels = sourceRow(row);
     uint32_t* line = scaledRow(row);
-    if (multiple_ != 0) {
-        kWiden[multiple_](line + multiple_ * source.left, pixels + source.left, source.right - source.left);
+    if (multiple_ != 0) {  // a line is kept only where frame rows copy it
+        if (multiple_ > kMostWidenedInFrame) {
+            kWiden[multiple_](line + multiple_ * source.left, pixels + source.left, source.right - source.left);
+        }
         return;
     }
     const int limit = endColumnOf_[source.right];
@@ -206,12 +212,30 @@ FrameScaler::Change FrameScaler::frameColumns(Change change) const {
 void FrameScaler::drawRow(const FrameTarget& target, int row, int left, int right) {
     const Tap& tap = rows_[row];
     uint32_t* out = rowOf(target, area_.y + row) + area_.x + left;
+    if (multiple_ != 0 && (tap.weight != 0 || multiple_ <= kMostWidenedInFrame)) {
+        return drawWidened(out, tap, left, right);
+    }
     const uint32_t* first = scaledRow(tap.first) + left;
     if (tap.weight == 0) {
         std::memcpy(out, first, sizeof(uint32_t) * (right - left));
     } else {
         blendRow(out, first, scaledRow(tap.second) + left, right - left, tap.weight);
     }
+}
+
+// A whole multiple across: the source row, or two blended (which is the blend of
+// their lines at a fraction of the work), widened straight into the frame. The
+// columns asked for are whole source pixels, since every change in frame columns
+// begins and ends at one.
+void FrameScaler::drawWidened(uint32_t* out, const Tap& tap, int left, int right) {
+    int from = left / multiple_;
+    int count = right / multiple_ - from;
+    const uint32_t* pixels = sourceRow(tap.first) + from;
+    if (tap.weight != 0) {
+        blendRow(blended_.data(), pixels, sourceRow(tap.second) + from, count, tap.weight);
+        pixels = blended_.data();
+    }
+    kWiden[multiple_](out, pixels, count);
 }
 
 // Black around the area.
