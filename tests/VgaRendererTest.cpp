@@ -188,6 +188,45 @@ TEST(DisplayWatch, SeesTheBlinkPhasesOnlyWhenSomethingBlinks) {
     EXPECT_EQ(changes, 4);  // the cursor at 8, 16, 24 and 32, the blink with it at 16 and 32
 }
 
+// A host's renderer draws only the cells that look different; after any change
+// its picture must still be the one drawn from scratch.
+TEST(DisplayRenderer, DrawsWhatRenderDisplayDrawsAfterEveryChange) {
+    struct Step {
+        const char* what;
+        uint64_t frame;
+        void (*change)(Vga&);
+    };
+    const Step steps[] = {
+        {"a text screen", 0, [](Vga& v) { putCell(v, 0, 0, 'A', 0x1E); }},
+        {"the cursor off", 8, [](Vga&) {}},
+        {"a character", 8, [](Vga& v) { putCell(v, 24, 79, 0xC4, 0x07); }},
+        {"the cursor on, moved", 16, [](Vga& v) { v.cursorRow = 3; }},
+        {"a blinking character hidden", 16, [](Vga& v) { putCell(v, 1, 1, 'B', 0x8F); }},
+        {"it shown again", 32, [](Vga&) {}},
+        {"an attribute register", 32, [](Vga& v) { v.attributeRegisters[1] = 0x3F; }},
+        {"a DAC register", 32, [](Vga& v) { v.dac[3 * 0x3F] = 10; }},
+        {"mode 13h", 33, [](Vga& v) { v.setMode(0x13); }},
+        {"a pixel, the last of its row", 33, [](Vga& v) { v.linear[320 * 100 + 319] = 40; }},
+        {"a colour of mode 13h", 33, [](Vga& v) { v.dac[3 * 40 + 1] = 63; }},
+        {"mode 12h", 34, [](Vga& v) { v.setMode(0x12); }},
+        {"a byte of plane 2", 34, [](Vga& v) { v.planes[2 * Vga::kPlaneBytes + 80 * 479 + 79] = 0x81; }},
+        {"a colour of mode 12h", 34, [](Vga& v) { v.attributeRegisters[4] = 0x3E; }},
+        {"mode 13h again, its memory as it was", 34, [](Vga& v) { v.mode = 0x13; }},
+        {"text again", 34,
+         [](Vga& v) {
+             v.setMode(0x03);
+             putCell(v, 2, 2, 'C', 0x4A);
+         }},
+    };
+    Vga vga;
+    DisplayRenderer renderer;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(vga);
+        EXPECT_EQ(renderer.render(vga, step.frame).pixels, renderDisplay(vga, step.frame).pixels);
+    }
+}
+
 TEST(VgaDefaultColours, SixteenColourModesUseTheEgaMapping) {
     const uint8_t egaRegisters[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                       0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};

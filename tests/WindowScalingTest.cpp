@@ -178,12 +178,16 @@ TEST(WindowScaling, RedrawingWhatChangedGivesTheWholeRedrawsFrame) {
         RgbImage picture = checkerboard(c.sourceWidth, c.sourceHeight);
         FrameScaler scaler;
         scaler.update(picture, c.width, c.height, c.filter);
-        // A box in the middle, single pixels at the edges, then a whole row.
+        // A box in the middle, single pixels at the edges, points far apart in a few
+        // rows (the second routine's), then a whole row.
         const uint32_t w = c.sourceWidth, h = c.sourceHeight;
-        for (int step = 0; step < 3; ++step) {
+        for (int step = 0; step < 4; ++step) {
             if (step == 0) {
                 for (uint32_t y = h / 3; y < h / 2; ++y)
                     for (uint32_t x = w / 4; x < w / 2; x += 3) changePixel(picture, x, y);
+            } else if (step == 2) {
+                for (uint32_t y = h / 4; y < h / 4 + 5; ++y)
+                    for (uint32_t x : {3u, 8u + y % 2, 40u, w / 2 + 1, w - 1}) changePixel(picture, x, y);
             } else if (step == 1) {
                 changePixel(picture, 0, 0);
                 changePixel(picture, w - 1, h / 2);

@@ -54,10 +54,10 @@ public:
     void show(const PcMachine& machine) {
         bool changed = watch_.changed(machine.vga, machine.keyboardReads);
         if (changed) {
-            renderDisplay(machine.vga, machine.keyboardReads, picture_);
-            toRgba(picture_, rgba_);
+            picture_ = &renderer_.render(machine.vga, machine.keyboardReads);
+            toRgba(*picture_, rgba_);
         }
-        page_show(rgba_.data(), picture_.width, picture_.height, static_cast<double>(machine.keyboardReads), changed);
+        page_show(rgba_.data(), picture_->width, picture_->height, static_cast<double>(machine.keyboardReads), changed);
     }
 
 private:
@@ -69,7 +69,8 @@ private:
     const WebOptions& options_;
     ScriptPlayer player_;
     DisplayWatch watch_;
-    RgbImage picture_;  // the picture shown, its memory reused
+    DisplayRenderer renderer_;
+    const RgbImage* picture_ = nullptr;  // the picture shown, the renderer's
     std::vector<uint8_t> rgba_;
 };
 

@@ -80,6 +80,7 @@ Display::Display(const WindowOptions& options) : filter_(options.filter) {
                                scale * kBaseHeight, flags);
     if (window_ == nullptr) fail("cannot open the window");
     SDL_SetWindowMinimumSize(window_, kBaseWidth / 4, kBaseHeight / 4);
+    events_ = EventWait(window_);
     showPointer(!options.fullscreen);
     chooseRenderer(options.renderer);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/window/EventWait.h"
 #include "host/window/FrameScaler.h"
 #include "host/window/GpuRenderer.h"
 #include "host/window/WindowOptions.h"
@@ -56,6 +57,9 @@ public:
     // into it too.
     void present(const RgbImage& picture, RgbImage* readBack = nullptr);
 
+    // The window's events: see EventWait.
+    EventWait& events() { return events_; }
+
     // Exposures and size changes call for a whole redraw.
     void onWindowEvent(const SDL_WindowEvent& event);
     // Fullscreen on and off; the pointer is hidden over the picture in fullscreen.
@@ -84,6 +88,7 @@ private:
 
     ScaleFilter filter_;
     SDL_Window* window_ = nullptr;
+    EventWait events_;
     std::unique_ptr<GpuRenderer> gpu_;  // none: the CPU path
     std::string rendererDescription_;
     FrameScaler scaler_;

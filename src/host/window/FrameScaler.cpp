@@ -41,9 +41,60 @@ using Widen = void (*)(uint32_t*, const uint32_t*, int);
 constexpr Widen kWiden[] = {nullptr,  widen<1>, widen<2>, widen<3>,  widen<4>,  widen<5>, widen<6>,
                             widen<7>, widen<8>, widen<9>, widen<10>, widen<11>, widen<12>};
 constexpr int kMostWidened = 12;
+// Up to this multiple a pixel is widened with a store or two, as fast as a copy, so
+// frame rows are widened from the source; past it they copy the row's kept line.
+constexpr int kMostWidenedInFrame = 4;
 
 uint32_t* rowOf(const FrameTarget& target, int row) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) + ptrdiff_t{row} * target.pitch);
+}
+
+using Change = FrameScaler::Change;
+
+// The columns where two rows of RGB differ, in blocks of kChangeBlock pixels: a
+// block that differs, or a run of them with gaps of at most one block, is one
+// change, its ends trimmed to the pixels that differ.
+constexpr int kChangeBlock = 8;
+
+void appendChanges(std::vector<Change>& changes, const uint8_t* before, const uint8_t* now, int width) {
+    // Whole blocks and single pixels are compared at a fixed size, which compiles to a few loads.
+    auto same = [&](int x, int count) { return std::memcmp(before + 3 * x, now + 3 * x, 3 * size_t(count)) == 0; };
+    auto samePixel = [&](int x) { return std::memcmp(before + 3 * x, now + 3 * x, 3) == 0; };
+    auto sameBlock = [&](int x) { return std::memcmp(before + 3 * x, now + 3 * x, 3 * kChangeBlock) == 0; };
+    size_t first = changes.size();
+    for (int x = 0; x < width; x += kChangeBlock) {
+        int end = std::min(x + kChangeBlock, width);
+        if (end - x == kChangeBlock ? sameBlock(x) : same(x, end - x)) continue;
+        if (changes.size() > first && x - changes.back().right <= kChangeBlock) {
+            changes.back().right = end;
+        } else {
+            changes.push_back({x, end});
+        }
+    }
+    for (size_t i = first; i < changes.size(); ++i) {
+        Change& change = changes[i];
+        while (samePixel(change.left)) ++change.left;
+        while (samePixel(change.right - 1)) --change.right;
+    }
+}
+
+// Frame columns between two changes of a row that are drawn with them, as one:
+// a short copy costs less than a call of its own.
+constexpr int kFrameGap = 32;
+
+// The union of two lists of changes in frame columns, each in order, as a list in
+// order whose changes are more than kFrameGap columns apart.
+void unite(std::vector<Change>& out, const Change* a, const Change* aEnd, const Change* b, const Change* bEnd) {
+    out.clear();
+    while (a != aEnd || b != bEnd) {
+        const Change* next = (b == bEnd || (a != aEnd && a->left <= b->left)) ? a++ : b++;
+        if (next->left >= next->right) continue;
+        if (!out.empty() && next->left <= out.back().right + kFrameGap) {
+            out.back().right = std::max(out.back().right, next->right);
+        } else {
+            out.push_back(*next);
+        }
+    }
 }
 
 }  // namespace
@@ -61,18 +112,6 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
     area_ = pictureArea(width, height);
     columns_ = axisTaps(static_cast<int>(picture.width), area_.width, filter);
     rows_ = axisTaps(static_cast<int>(picture.height), area_.height, filter);
-    runs_.clear();
-    blendedColumns_.clear();
-    for (int x = 0; x < area_.width; ++x) {
-        const Tap& tap = columns_[x];
-        if (tap.weight != 0) {
-            blendedColumns_.push_back(x);
-        } else if (!runs_.empty() && runs_.back().source == tap.first && runs_.back().x + runs_.back().count == x) {
-            ++runs_.back().count;
-        } else {
-            runs_.push_back({x, 1, tap.first});
-        }
-    }
     // Taps only move right, so the area columns that show source column s or any
     // after it begin at the first whose second pixel is s or after; those that show
     // only columns before s end at the first whose first pixel is s or after.
@@ -84,6 +123,14 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
         firstColumnOf_[s] = x;
         endColumnOf_[s] = end;
     }
+    // Source column s is shown by area columns [endColumnOf_[s], endColumnOf_[s + 1]):
+    // those that copy it, then those that blend it with the next.
+    copiesEnd_.assign(picture.width, 0);
+    for (uint32_t s = 0; s < picture.width; ++s) {
+        int x = endColumnOf_[s];
+        while (x < endColumnOf_[s + 1] && columns_[x].weight == 0) ++x;
+        copiesEnd_[s] = x;
+    }
     // Whole multiples, each source pixel repeated as it is, are widened in one pass.
     int across = area_.width / static_cast<int>(picture.width);
     multiple_ = across * static_cast<int>(picture.width) == area_.width && across <= kMostWidened ? across : 0;
@@ -91,6 +138,7 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
         if (columns_[x].weight != 0 || columns_[x].first != x / multiple_) multiple_ = 0;
     }
     source_.assign(size_t{picture.width} * picture.height, 0);
+    blended_.assign(picture.width, 0);
     scaled_.assign(size_t{picture.height} * (area_.width + kRunStep), 0);
     return true;
 }
@@ -99,58 +147,58 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
 void FrameScaler::takePicture(const RgbImage& picture, bool whole) {
     size_t rowBytes = size_t{3} * picture.width;
     int width = static_cast<int>(picture.width);
-    changed_.assign(picture.height, whole ? Change{0, width} : Change{});
     if (whole) previous_.resize(picture.pixels.size());
+    changes_.clear();
+    rowChanges_.assign(picture.height + 1, 0);
     for (uint32_t y = 0; y < picture.height; ++y) {
         const uint8_t* now = &picture.pixels[y * rowBytes];
         uint8_t* before = &previous_[y * rowBytes];
-        Change& change = changed_[y];
-        if (!whole) {
-            if (std::memcmp(before, now, rowBytes) == 0) continue;
-            int left = 0;
-            int right = width;
-            while (std::memcmp(before + 3 * left, now + 3 * left, 3) == 0) ++left;
-            while (std::memcmp(before + 3 * (right - 1), now + 3 * (right - 1), 3) == 0) --right;
-            change = {left, right};
+        size_t first = changes_.size();
+        if (whole) {
+            changes_.push_back({0, width});
+        } else if (std::memcmp(before, now, rowBytes) != 0) {
+            appendChanges(changes_, before, now, width);
         }
-        std::memcpy(before + 3 * change.left, now + 3 * change.left, size_t{3} * (change.right - change.left));
+        rowChanges_[y + 1] = static_cast<uint32_t>(changes_.size());
         uint32_t* packed = source_.data() + size_t{y} * picture.width;
-        for (int x = change.left; x < change.right; ++x) packed[x] = pack(now + 3 * x);
-        scaleAcross(static_cast<int>(y), change);
+        for (size_t i = first; i < changes_.size(); ++i) {
+            Change change = changes_[i];
+            std::memcpy(before + 3 * change.left, now + 3 * change.left, size_t{3} * (change.right - change.left));
+            for (int x = change.left; x < change.right; ++x) packed[x] = pack(now + 3 * x);
+            scaleAcross(static_cast<int>(y), change);
+        }
     }
 }
 
-// A source row across area columns [left, right) of its line: each run of columns
-// filled from one pixel, eight at a time where the overshoot stays inside (it is
-// overwritten by the runs after it), then the columns that blend two pixels. The
-// rest of the line is left as it was.
+// A source row's pixels [left, right) across its line; the pixel before them too,
+// for the columns that blend it with the first. Each pixel's columns are a run that
+// copies it, written eight at a time where the overshoot lands in columns drawn
+// after it, then any that blend it with the next. The rest of the line is left as
+// it was.
 void FrameScaler::scaleAcross(int row, Change source) {
-    Change columns = frameColumns(source);
-    if (columns.left >= columns.right) return;
+    if (source.left >= source.right) return;
     const uint32_t* pixels = sourceRow(row);
     uint32_t* line = scaledRow(row);
-    if (multiple_ != 0) {
-        kWiden[multiple_](line + multiple_ * source.left, pixels + source.left, source.right - source.left);
+    if (multiple_ != 0) {  // a line is kept only where frame rows copy it
+        if (multiple_ > kMostWidenedInFrame) {
+            kWiden[multiple_](line + multiple_ * source.left, pixels + source.left, source.right - source.left);
+        }
         return;
     }
-    auto run = std::upper_bound(runs_.begin(), runs_.end(), columns.left, [](int x, const Run& r) { return x < r.x; });
-    if (run != runs_.begin()) --run;
-    for (; run != runs_.end() && run->x < columns.right; ++run) {
-        uint32_t value = pixels[run->source];
-        int from = std::max(run->x, columns.left);
-        int to = std::min(run->x + run->count, columns.right);
-        if (from + (to - from + kRunStep - 1) / kRunStep * kRunStep <= columns.right) {
-            for (int x = from; x < to; x += kRunStep) {
-                for (int i = 0; i < kRunStep; ++i) line[x + i] = value;
-            }
+    const int limit = endColumnOf_[source.right];
+    for (int s = std::max(source.left - 1, 0); s < source.right; ++s) {
+        const uint32_t value = pixels[s];
+        const int start = endColumnOf_[s];
+        const int copies = copiesEnd_[s];
+        if (copies - start <= kRunStep && start + kRunStep <= limit) {
+            for (int i = 0; i < kRunStep; ++i) line[start + i] = value;
         } else {
-            std::fill(line + from, line + to, value);
+            std::fill(line + start, line + copies, value);
         }
-    }
-    for (auto x = std::lower_bound(blendedColumns_.begin(), blendedColumns_.end(), columns.left);
-         x != blendedColumns_.end() && *x < columns.right; ++x) {
-        const Tap& column = columns_[*x];
-        line[*x] = blend(pixels[column.first], pixels[column.second], column.weight);
+        for (int x = copies; x < endColumnOf_[s + 1]; ++x) {
+            const Tap& tap = columns_[x];
+            line[x] = blend(value, pixels[tap.second], tap.weight);
+        }
     }
 }
 
@@ -164,12 +212,30 @@ FrameScaler::Change FrameScaler::frameColumns(Change change) const {
 void FrameScaler::drawRow(const FrameTarget& target, int row, int left, int right) {
     const Tap& tap = rows_[row];
     uint32_t* out = rowOf(target, area_.y + row) + area_.x + left;
+    if (multiple_ != 0 && (tap.weight != 0 || multiple_ <= kMostWidenedInFrame)) {
+        return drawWidened(out, tap, left, right);
+    }
     const uint32_t* first = scaledRow(tap.first) + left;
     if (tap.weight == 0) {
         std::memcpy(out, first, sizeof(uint32_t) * (right - left));
     } else {
         blendRow(out, first, scaledRow(tap.second) + left, right - left, tap.weight);
     }
+}
+
+// A whole multiple across: the source row, or two blended (which is the blend of
+// their lines at a fraction of the work), widened straight into the frame. The
+// columns asked for are whole source pixels, since every change in frame columns
+// begins and ends at one.
+void FrameScaler::drawWidened(uint32_t* out, const Tap& tap, int left, int right) {
+    int from = left / multiple_;
+    int count = right / multiple_ - from;
+    const uint32_t* pixels = sourceRow(tap.first) + from;
+    if (tap.weight != 0) {
+        blendRow(blended_.data(), pixels, sourceRow(tap.second) + from, count, tap.weight);
+        pixels = blended_.data();
+    }
+    kWiden[multiple_](out, pixels, count);
 }
 
 // Black around the area.
@@ -197,29 +263,55 @@ std::vector<RowSpan> FrameScaler::drawWhole(const FrameTarget& target) {
     return {{0, height_, 0, width_}};
 }
 
-// Consecutive changed rows make one span, as wide as all their changes together.
+// The frame columns that show a source row's changes, in order.
+void FrameScaler::frameChanges(int row, std::vector<Change>& out) const {
+    out.clear();
+    for (uint32_t i = rowChanges_[row]; i < rowChanges_[row + 1]; ++i) out.push_back(frameColumns(changes_[i]));
+}
+
+// Each frame row is drawn again where either source row it shows changed.
+// Consecutive changed rows make one span, as wide as all their changes together,
+// while that box is not much larger than what was drawn in it: a span is one copy
+// for the display server, so a few boxes that fit a shape (the second routine's
+// diamond) cost it less than one around all of it, and far less than one a row.
 std::vector<RowSpan> FrameScaler::drawChanged(const FrameTarget& target) {
     std::vector<RowSpan> spans;
+    int64_t drawnInSpan = 0;
+    std::vector<Change> first, second, columns;
     for (int row = 0; row < area_.height; ++row) {
-        Change first = frameColumns(changed_[rows_[row].first]);
-        Change second = frameColumns(changed_[rows_[row].second]);
-        if (first.left >= first.right) first = second;
-        if (second.left >= second.right) second = first;
-        int left = std::min(first.left, second.left);
-        int right = std::max(first.right, second.right);
-        if (left >= right) continue;
-        drawRow(target, row, left, right);
-        int frameRow = area_.y + row;
-        int frameLeft = area_.x + left;
-        if (!spans.empty() && spans.back().first + spans.back().count == frameRow) {
-            RowSpan& span = spans.back();
-            int spanRight = std::max(span.left + span.width, area_.x + right);
-            span.left = std::min(span.left, frameLeft);
-            span.width = spanRight - span.left;
-            ++span.count;
-        } else {
-            spans.push_back({frameRow, 1, frameLeft, right - left});
+        const Tap& tap = rows_[row];
+        if (rowChanges_[tap.first] == rowChanges_[tap.first + 1] &&
+            rowChanges_[tap.second] == rowChanges_[tap.second + 1]) {
+            continue;
         }
+        frameChanges(tap.first, first);
+        if (tap.second != tap.first)
+            frameChanges(tap.second, second);
+        else
+            second.clear();
+        unite(columns, first.data(), first.data() + first.size(), second.data(), second.data() + second.size());
+        if (columns.empty()) continue;
+        int64_t drawnWidth = 0;
+        for (const Change& change : columns) {
+            drawRow(target, row, change.left, change.right);
+            drawnWidth += change.right - change.left;
+        }
+        int left = columns.front().left, right = columns.back().right;
+        RowSpan drawn{area_.y + row, 1, area_.x + left, right - left};
+        if (!spans.empty() && spans.back().first + spans.back().count == drawn.first) {
+            RowSpan grown = spans.back();
+            int grownRight = std::max(grown.left + grown.width, drawn.left + drawn.width);
+            grown.left = std::min(grown.left, drawn.left);
+            grown.width = grownRight - grown.left;
+            ++grown.count;
+            if (int64_t{grown.width} * grown.count * 4 <= (drawnInSpan + drawn.width) * 5) {
+                spans.back() = grown;
+                drawnInSpan += drawn.width;
+                continue;
+            }
+        }
+        spans.push_back(drawn);
+        drawnInSpan = drawn.width;
     }
     return spans;
 }

@@ -48,27 +48,22 @@ public:
 
     const std::vector<uint32_t>& frame() const { return frame_; }
 
-private:
-    // Area columns [x, x + count) that all show source pixel `source` as it is.
-    struct Run {
-        int x = 0;
-        int count = 0;
-        int source = 0;
-    };
-
     // Source columns [left, right) of a row that changed; none if left >= right.
     struct Change {
         int left = 0;
         int right = 0;
     };
 
+private:
     bool reshape(const RgbImage& picture, int width, int height, ScaleFilter filter);
     void takePicture(const RgbImage& picture, bool whole);
     const uint32_t* sourceRow(int row) const { return source_.data() + size_t(row) * sourceWidth_; }
     uint32_t* scaledRow(int row) { return scaled_.data() + size_t(row) * (area_.width + kRunStep); }
     void scaleAcross(int row, Change source);
     Change frameColumns(Change change) const;
+    void frameChanges(int row, std::vector<Change>& out) const;
     void drawRow(const FrameTarget& target, int row, int left, int right);
+    void drawWidened(uint32_t* out, const Tap& tap, int left, int right);
     void clear(const FrameTarget& target) const;
     std::vector<RowSpan> drawWhole(const FrameTarget& target);
     std::vector<RowSpan> drawChanged(const FrameTarget& target);
@@ -80,15 +75,16 @@ private:
     ScaleFilter filter_ = ScaleFilter::Sharp;
     Area area_;
     std::vector<Tap> columns_;
-    std::vector<Run> runs_;            // the columns that copy a source pixel
-    std::vector<int> blendedColumns_;  // the columns that blend two
-    int multiple_ = 0;                 // the area is this many times as wide as the source, or 0
-    std::vector<int> firstColumnOf_;   // source column s: the first area column that shows it...
-    std::vector<int> endColumnOf_;     // ...and the first after the last one
+    int multiple_ = 0;                // the area is this many times as wide as the source, or 0
+    std::vector<int> firstColumnOf_;  // source column s: the first area column that shows it...
+    std::vector<int> endColumnOf_;    // ...and the first after the last one
+    std::vector<int> copiesEnd_;      // source column s: the first after those that copy it
     std::vector<Tap> rows_;
-    std::vector<uint8_t> previous_;  // the last picture as given
-    std::vector<uint32_t> source_;   // and as 0x00RRGGBB
-    std::vector<Change> changed_;    // where its rows differ from the one before
-    std::vector<uint32_t> scaled_;   // each source row scaled across, with spare pixels after it
+    std::vector<uint8_t> previous_;     // the last picture as given
+    std::vector<uint32_t> source_;      // and as 0x00RRGGBB
+    std::vector<Change> changes_;       // where its rows differ from the one before, row by row...
+    std::vector<uint32_t> rowChanges_;  // ...row y's being changes_[rowChanges_[y], rowChanges_[y + 1])
+    std::vector<uint32_t> blended_;     // two source rows blended, for a whole multiple across
+    std::vector<uint32_t> scaled_;      // each source row scaled across, with spare pixels after it
     std::vector<uint32_t> frame_;
 };

@@ -22,8 +22,8 @@ void Pacer::waitForTick(uint8_t mode, const Idle& idle) {
         }
         auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / ticksPerSecond));
         Clock::time_point deadline = lastTick_ + period;
-        if (!idle || now >= deadline - kEventSlack) return sleepToTick(now, deadline, period, ticksPerSecond);
-        idle(deadline - kEventSlack);  // the rate may change meanwhile: look again
+        if (!idle || now >= deadline - eventSlack_) return sleepToTick(now, deadline, period, ticksPerSecond);
+        idle(deadline - eventSlack_);  // the rate may change meanwhile: look again
     }
 }
 

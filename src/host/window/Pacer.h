@@ -15,7 +15,8 @@
 // Between ticks the thread waits for events (the caller's `idle`, which handles
 // what comes at once), up to a couple of milliseconds before the deadline, then
 // sleeps to the deadline itself (on Linux clock_nanosleep, precise to tens of
-// microseconds), never spinning: a close or a key is seen within milliseconds at
+// microseconds); a caller whose wait is that precise waits to the deadline, and
+// the tick costs one wake-up. It never spins: a close or a key is seen within milliseconds at
 // any pace, and a speed key takes effect in the tick under way. A late tick keeps the schedule;
 // one that is a whole period or more behind starts it afresh, so that a stall is not
 // followed by a burst.
@@ -23,7 +24,12 @@ class Pacer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit Pacer(std::optional<double> fixedRate) : fixedRate_(fixedRate) {}
+    // How long before a deadline the wait for events hands over to the precise
+    // sleep: none when the caller's wait meets the deadline itself.
+    static constexpr std::chrono::milliseconds kEventSlack{2};
+
+    explicit Pacer(std::optional<double> fixedRate, Clock::duration eventSlack = kEventSlack)
+        : fixedRate_(fixedRate), eventSlack_(eventSlack) {}
 
     // Ticks a second in this mode; 0 means as fast as it can.
     double rate(uint8_t mode) const;
@@ -42,10 +48,9 @@ private:
     void sleepToTick(Clock::time_point now, Clock::time_point deadline, Clock::duration period, double ticksPerSecond);
 
     static constexpr int kMaxStep = 5;
-    // How long before a deadline the wait for events hands over to the precise sleep.
-    static constexpr std::chrono::milliseconds kEventSlack{2};
 
     std::optional<double> fixedRate_;
+    Clock::duration eventSlack_;
     int speedStep_ = 0;
     bool started_ = false;
     Clock::time_point lastTick_;

@@ -40,7 +40,7 @@ public:
                   Clock::time_point start)
         : options_(window),
           display_(window),
-          pacer_(run.fps),
+          pacer_(run.fps, display_.events().precise() ? Clock::duration::zero() : Pacer::kEventSlack),
           player_(run.script, run.maxReads, &captureFiles_),
           recording_(recordPath, run.fps, window.captureDir),
           start_(start) {
@@ -96,8 +96,8 @@ private:
         bool changed = watch_.changed(machine.vga, machine.keyboardReads);
         if (captured == nullptr && presented_ && !changed && !display_.wantsRedraw()) return;
         RgbImage readBack;
-        renderDisplay(machine.vga, machine.keyboardReads, picture_);
-        display_.present(picture_, captured != nullptr ? &readBack : nullptr);
+        display_.present(renderer_.render(machine.vga, machine.keyboardReads),
+                         captured != nullptr ? &readBack : nullptr);
         std::string reason;
         if (captured != nullptr && !writePng(captured->path, readBack, reason)) throw RunStopped{1, reason};
         if (!presented_) firstPresent_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
@@ -109,12 +109,9 @@ private:
     // it (an exposure), and a stop signal within a tenth of a second, however long
     // the tick (a signal does not end SDL's wait: it is looked for between waits).
     void waitForEvents(PcMachine& machine, Clock::time_point until) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
-        SDL_Event event;
-        int got = SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<int64_t>(left, 0, 100)));
+        bool came = display_.events().wait(std::min(until, Clock::now() + std::chrono::milliseconds(100)));
         stopIfSignalled();
-        if (got == 0) return;
-        handle(event, machine);
+        if (!came) return;
         pumpEvents(machine);
         if (display_.wantsRedraw()) present(machine);
     }
@@ -202,7 +199,7 @@ private:
     RecordingSwitch recording_;
     Clock::time_point start_;
     DisplayWatch watch_;
-    RgbImage picture_;  // kept from frame to frame, so that its memory is reused
+    DisplayRenderer renderer_;
     std::chrono::duration<double> minPresentInterval_{};
     bool presented_ = false;
     Clock::time_point lastPresent_;

@@ -1,6 +1,8 @@
 #include "platform/emulated/VgaRenderer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/emulated/Cp437Font.h"
 #include "platform/emulated/Vga.h"
@@ -10,6 +12,9 @@ namespace {
 struct Rgb {
     uint8_t r, g, b;
 };
+
+uint32_t packed(Rgb c) { return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; }
+Rgb unpacked(uint32_t c) { return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)}; }
 
 Rgb dacColour(const Vga& vga, uint32_t reg) {
     const uint8_t* v = &vga.dac[3 * (reg & 0xFF)];
@@ -25,13 +30,6 @@ std::array<Rgb, 16> attributeColours(const Vga& vga) {
     return colours;
 }
 
-void put(uint8_t*& out, Rgb c) {
-    out[0] = c.r;
-    out[1] = c.g;
-    out[2] = c.b;
-    out += 3;
-}
-
 // Every mode's renderer writes every pixel, so a reused picture needs no clearing.
 void resize(RgbImage& image, uint32_t width, uint32_t height) {
     image.width = width;
@@ -39,12 +37,58 @@ void resize(RgbImage& image, uint32_t width, uint32_t height) {
     image.pixels.resize(3u * width * height);
 }
 
-void renderMode13(const Vga& vga, RgbImage& image) {
-    std::array<Rgb, 256> colours;
-    for (uint32_t i = 0; i < 256; ++i) colours[i] = dacColour(vga, i);
+// What a graphics picture was last drawn from: the mode and its colours, then the
+// display memory of each row (`rowBytes` a row), so that only what changed in it
+// is drawn again. Says whether the colours are those kept; if not, keeps them and
+// makes room for the memory, whose rows then all count as changed.
+bool sameColours(std::vector<uint8_t>& drawnFrom, const Vga& vga, size_t memoryBytes) {
+    constexpr size_t kColours = 1 + 3 * 256 + 16;
+    std::array<uint8_t, kColours> colours;
+    colours[0] = vga.mode;
+    std::copy(vga.dac.begin(), vga.dac.end(), colours.begin() + 1);
+    std::copy(vga.attributeRegisters.begin(), vga.attributeRegisters.end(), colours.begin() + 1 + 3 * 256);
+    if (drawnFrom.size() == kColours + memoryBytes && std::equal(colours.begin(), colours.end(), drawnFrom.begin())) {
+        return true;
+    }
+    drawnFrom.assign(colours.begin(), colours.end());
+    drawnFrom.resize(kColours + memoryBytes);
+    return false;
+}
+
+// True if `size` bytes of display memory differ from those kept at `kept`, which
+// are then brought up to date; always true when `all` is.
+bool changes(uint8_t* kept, const uint8_t* now, size_t size, bool all) {
+    if (!all && std::memcmp(kept, now, size) == 0) return false;
+    std::memcpy(kept, now, size);
+    return true;
+}
+
+// Pixels are stored four bytes at a time, each overlapping the next: the row's
+// picture has one spare byte at its end, or is followed by the next row.
+void put(uint8_t* out, uint32_t rgb) { std::memcpy(out, &rgb, 4); }
+
+uint32_t asBytes(Rgb c) { return uint32_t{c.r} | uint32_t{c.g} << 8 | uint32_t{c.b} << 16; }
+
+void putLast(uint8_t* out, uint32_t rgb) {
+    out[0] = static_cast<uint8_t>(rgb);
+    out[1] = static_cast<uint8_t>(rgb >> 8);
+    out[2] = static_cast<uint8_t>(rgb >> 16);
+}
+
+// A row of 320 pixels, one byte each at A000:0000 on, through the 256 DAC colours.
+void renderMode13(const Vga& vga, RgbImage& image, std::vector<uint8_t>& drawnFrom) {
+    std::array<uint32_t, 256> colours;
+    for (uint32_t i = 0; i < 256; ++i) colours[i] = asBytes(dacColour(vga, i));
     resize(image, 320, 200);
-    uint8_t* out = image.pixels.data();
-    for (uint32_t i = 0; i < 320 * 200; ++i) put(out, colours[vga.linear[i]]);
+    bool all = !sameColours(drawnFrom, vga, 320 * 200);
+    uint8_t* kept = &drawnFrom[drawnFrom.size() - 320 * 200];
+    for (uint32_t y = 0; y < 200; ++y) {
+        const uint8_t* row = &vga.linear[320 * y];
+        if (!changes(kept + 320 * y, row, 320, all)) continue;
+        uint8_t* out = &image.pixels[3 * 320 * y];
+        for (uint32_t x = 0; x < 319; ++x) put(out + 3 * x, colours[row[x]]);
+        putLast(out + 3 * 319, colours[row[319]]);
+    }
 }
 
 // A plane's byte spread out to one nibble a pixel, the leftmost pixel (bit 7) in
@@ -58,15 +102,23 @@ constexpr std::array<uint32_t, 256> kNibbleSpread = [] {
 }();
 
 // Bit k of each plane's byte gives bit p of the pixel's colour, plane p at
-// p × 64 KiB; 80 bytes a row, bit 7 the leftmost pixel.
-void renderMode12(const Vga& vga, RgbImage& image) {
-    const std::array<Rgb, 16> colours = attributeColours(vga);
+// p × 64 KiB; 80 bytes a row, bit 7 the leftmost pixel. Each 8 pixels are drawn
+// again only when one of their four bytes changed.
+void renderMode12(const Vga& vga, RgbImage& image, std::vector<uint8_t>& drawnFrom) {
+    std::array<uint32_t, 16> colours;
+    for (uint32_t i = 0; i < 16; ++i) colours[i] = asBytes(attributeColours(vga)[i]);
     resize(image, 640, 480);
-    uint8_t* out = image.pixels.data();
+    bool all = !sameColours(drawnFrom, vga, 4 * 80 * 480);
+    uint8_t* kept = &drawnFrom[drawnFrom.size() - 4 * 80 * 480];
     for (uint32_t offset = 0; offset < 80 * 480; ++offset) {
+        uint32_t bytes = 0;  // plane p's byte in bits 8p to 8p + 7
+        for (uint32_t p = 0; p < 4; ++p) bytes |= uint32_t{vga.planes[p * Vga::kPlaneBytes + offset]} << 8 * p;
+        if (!changes(kept + 4 * offset, reinterpret_cast<const uint8_t*>(&bytes), 4, all)) continue;
         uint32_t nibbles = 0;
-        for (uint32_t p = 0; p < 4; ++p) nibbles |= kNibbleSpread[vga.planes[p * Vga::kPlaneBytes + offset]] << p;
-        for (uint32_t x = 0; x < 8; ++x, nibbles >>= 4) put(out, colours[nibbles & 15]);
+        for (uint32_t p = 0; p < 4; ++p) nibbles |= kNibbleSpread[bytes >> 8 * p & 0xFF] << p;
+        uint8_t* out = &image.pixels[3 * 8 * offset];
+        for (uint32_t x = 0; x < 7; ++x, nibbles >>= 4) put(out + 3 * x, colours[nibbles & 15]);
+        putLast(out + 3 * 7, colours[nibbles & 15]);
     }
 }
 
@@ -74,15 +126,16 @@ void renderMode12(const Vga& vga, RgbImage& image) {
 // Codes C0h-DFh, the line-drawing characters, repeat their 8th column in the 9th
 // so that lines join across cells (the attribute controller's line-graphics
 // mode, which the BIOS enables); the other codes leave the 9th column blank.
-void drawCell(RgbImage& image, uint32_t row, uint32_t column, uint8_t code, Rgb fg, Rgb bg, uint32_t cursorLines) {
-    const uint8_t* glyph = &kCp437Font[16u * code];
-    const bool lineGraphics = code >= 0xC0 && code <= 0xDF;
-    const Rgb ink[2] = {bg, fg};
+void drawCell(RgbImage& image, uint32_t row, uint32_t column, const CellLook& look) {
+    const uint8_t* glyph = &kCp437Font[16u * look.code];
+    const bool lineGraphics = look.code >= 0xC0 && look.code <= 0xDF;
+    const uint32_t ink[2] = {asBytes(unpacked(look.background)), asBytes(unpacked(look.foreground))};
     for (uint32_t y = 0; y < 16; ++y) {
         uint32_t bits = static_cast<uint32_t>(glyph[y]) << 1 | (lineGraphics ? glyph[y] & 1u : 0u);
-        if (cursorLines >> y & 1) bits = 0x1FF;
+        if (look.cursorLines >> y & 1) bits = 0x1FF;
         uint8_t* out = &image.pixels[3u * ((16 * row + y) * image.width + 9 * column)];
-        for (int x = 8; x >= 0; --x) put(out, ink[bits >> x & 1]);
+        for (uint32_t x = 0; x < 8; ++x) put(out + 3 * x, ink[bits >> (8 - x) & 1]);
+        putLast(out + 3 * 8, ink[bits & 1]);
     }
 }
 
@@ -91,23 +144,32 @@ void drawCell(RgbImage& image, uint32_t row, uint32_t column, uint8_t code, Rgb 
 // enables blinking rather than 16 background colours, blink in bit 7. A blinking
 // character in its off phase shows its foreground as the background. The cursor
 // is drawn in its cell's foreground colour, on or off with its own phase.
-void renderText(const Vga& vga, uint64_t frame, RgbImage& image) {
+//
+// `drawn` holds what each cell of `image` shows already, or is empty; only the
+// cells that look different are drawn, and `drawn` is brought up to date.
+void renderText(const Vga& vga, uint64_t frame, RgbImage& image, std::vector<CellLook>& drawn) {
     const std::array<Rgb, 16> colours = attributeColours(vga);
     const bool blinkVisible = (frame / 16) % 2 == 0;
     const bool cursorVisible = (frame / 8) % 2 == 0;
     uint32_t cursorLines = 0;
     for (uint32_t y = vga.cursorStartLine; y <= vga.cursorEndLine && y < 16; ++y) cursorLines |= 1u << y;
+    if (image.width != 720 || image.height != 400) drawn.clear();
     resize(image, 720, 400);
+    drawn.resize(80 * 25, CellLook{.cursorLines = ~0u});  // no cell looks like this
     for (uint32_t row = 0; row < 25; ++row) {
         for (uint32_t column = 0; column < 80; ++column) {
             const uint8_t code = vga.text[160 * row + 2 * column];
             const uint8_t attribute = vga.text[160 * row + 2 * column + 1];
-            const Rgb bg = colours[attribute >> 4 & 7];
             const bool hidden = (attribute & 0x80) != 0 && !blinkVisible;
-            const Rgb fg = colours[attribute & 15];
             const bool cursorHere = cursorVisible && row == vga.cursorRow && column == vga.cursorColumn;
-            const uint8_t shown = hidden ? 0x00 : code;  // 00h is a blank glyph
-            drawCell(image, row, column, shown, fg, bg, cursorHere ? cursorLines : 0);
+            const CellLook look{.code = hidden ? uint8_t{0x00} : code,  // 00h is a blank glyph
+                                .foreground = packed(colours[attribute & 15]),
+                                .background = packed(colours[attribute >> 4 & 7]),
+                                .cursorLines = cursorHere ? cursorLines : 0};
+            CellLook& was = drawn[80 * row + column];
+            if (look == was) continue;
+            drawCell(image, row, column, look);
+            was = look;
         }
     }
 }
@@ -123,18 +185,19 @@ uint32_t blinkPhase(const Vga& vga, uint64_t frame) {
     return (cursorShown ? (frame / 8) % 2 : 0) | (blinking ? (frame / 16) % 2 : 0) << 1;
 }
 
-void renderDisplay(const Vga& vga, uint64_t frame, RgbImage& image) {
-    if (vga.mode == 0x13) {
-        renderMode13(vga, image);
-    } else if (vga.mode == 0x12) {
-        renderMode12(vga, image);
-    } else {
-        renderText(vga, frame, image);
-    }
-}
+RgbImage renderDisplay(const Vga& vga, uint64_t frame) { return DisplayRenderer().render(vga, frame); }
 
-RgbImage renderDisplay(const Vga& vga, uint64_t frame) {
-    RgbImage image;
-    renderDisplay(vga, frame, image);
-    return image;
+// Each mode's memory of what it drew is forgotten when another mode draws.
+const RgbImage& DisplayRenderer::render(const Vga& vga, uint64_t frame) {
+    if (vga.mode == 0x13) {
+        cells_.clear();
+        renderMode13(vga, picture_, drawnFrom_);
+    } else if (vga.mode == 0x12) {
+        cells_.clear();
+        renderMode12(vga, picture_, drawnFrom_);
+    } else {
+        drawnFrom_.clear();
+        renderText(vga, frame, picture_, cells_);
+    }
+    return picture_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/emulated/RgbImage.h"
 
@@ -15,8 +16,28 @@ struct Vga;
 // bit 7) show their foreground while (frame / 16) % 2 == 0.
 RgbImage renderDisplay(const Vga& vga, uint64_t frame);
 
-// The same into `image`, reusing its memory: for a host that shows every frame.
-void renderDisplay(const Vga& vga, uint64_t frame, RgbImage& image);
+// What a text cell shows: the glyph drawn (00h for a blinking character in its off
+// phase), its two colours (0xRRGGBB), and the scan lines the cursor covers in it.
+struct CellLook {
+    uint8_t code = 0;
+    uint32_t foreground = 0, background = 0;
+    uint32_t cursorLines = 0;
+    bool operator==(const CellLook&) const = default;
+};
+
+// The same picture again and again, for a host that shows every frame: its memory
+// is reused, and only what looks different from the last picture is drawn again:
+// in text mode the cells (a blinking cursor redraws one of 2,000), in mode 13h the
+// rows whose bytes changed, in mode 12h the 8 pixels of each changed byte.
+class DisplayRenderer {
+public:
+    const RgbImage& render(const Vga& vga, uint64_t frame);
+
+private:
+    RgbImage picture_;
+    std::vector<CellLook> cells_;     // in text mode, what each cell of the picture shows
+    std::vector<uint8_t> drawnFrom_;  // in graphics modes, the colours and memory it shows
+};
 
 // What of `frame` the picture depends on: in text mode the cursor's phase if the
 // cursor is on the screen, and the blink phase if a character blinks; else 0. Two
