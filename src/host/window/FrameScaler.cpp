@@ -285,17 +285,11 @@ std::vector<RowSpan> FrameScaler::drawChanged(const FrameTarget& target) {
             continue;
         }
         frameChanges(tap.first, first);
-        if (tap.second != tap.first)
-            frameChanges(tap.second, second);
-        else
-            second.clear();
+        second.clear();
+        if (tap.second != tap.first) frameChanges(tap.second, second);
         unite(columns, first.data(), first.data() + first.size(), second.data(), second.data() + second.size());
         if (columns.empty()) continue;
-        int64_t drawnWidth = 0;
-        for (const Change& change : columns) {
-            drawRow(target, row, change.left, change.right);
-            drawnWidth += change.right - change.left;
-        }
+        for (const Change& change : columns) drawRow(target, row, change.left, change.right);
         int left = columns.front().left, right = columns.back().right;
         RowSpan drawn{area_.y + row, 1, area_.x + left, right - left};
         if (!spans.empty() && spans.back().first + spans.back().count == drawn.first) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/emulated/Cp437Font.h"
@@ -12,9 +13,6 @@ namespace {
 struct Rgb {
     uint8_t r, g, b;
 };
-
-uint32_t packed(Rgb c) { return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; }
-Rgb unpacked(uint32_t c) { return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)}; }
 
 Rgb dacColour(const Vga& vga, uint32_t reg) {
     const uint8_t* v = &vga.dac[3 * (reg & 0xFF)];
@@ -38,9 +36,8 @@ void resize(RgbImage& image, uint32_t width, uint32_t height) {
 }
 
 // What a graphics picture was last drawn from: the mode and its colours, then the
-// display memory of each row (`rowBytes` a row), so that only what changed in it
-// is drawn again. Says whether the colours are those kept; if not, keeps them and
-// makes room for the memory, whose rows then all count as changed.
+// display memory it shows, so that only what changed in it is drawn again. Says whether the colours are those kept; if
+// not, keeps them and makes room for the memory, whose rows then all count as changed.
 bool sameColours(std::vector<uint8_t>& drawnFrom, const Vga& vga, size_t memoryBytes) {
     constexpr size_t kColours = 1 + 3 * 256 + 16;
     std::array<uint8_t, kColours> colours;
@@ -63,11 +60,14 @@ bool changes(uint8_t* kept, const uint8_t* now, size_t size, bool all) {
     return true;
 }
 
-// Pixels are stored four bytes at a time, each overlapping the next: the row's
-// picture has one spare byte at its end, or is followed by the next row.
-void put(uint8_t* out, uint32_t rgb) { std::memcpy(out, &rgb, 4); }
+// Pixels are stored four bytes at a time, each store overlapping the next, and the
+// last of a run with three: a colour is its R, G and B from the low byte up, which
+// on a little-endian machine is their order in memory.
+static_assert(std::endian::native == std::endian::little, "pixels are stored as little-endian words");
 
 uint32_t asBytes(Rgb c) { return uint32_t{c.r} | uint32_t{c.g} << 8 | uint32_t{c.b} << 16; }
+
+void put(uint8_t* out, uint32_t rgb) { std::memcpy(out, &rgb, 4); }
 
 void putLast(uint8_t* out, uint32_t rgb) {
     out[0] = static_cast<uint8_t>(rgb);
@@ -129,7 +129,7 @@ void renderMode12(const Vga& vga, RgbImage& image, std::vector<uint8_t>& drawnFr
 void drawCell(RgbImage& image, uint32_t row, uint32_t column, const CellLook& look) {
     const uint8_t* glyph = &kCp437Font[16u * look.code];
     const bool lineGraphics = look.code >= 0xC0 && look.code <= 0xDF;
-    const uint32_t ink[2] = {asBytes(unpacked(look.background)), asBytes(unpacked(look.foreground))};
+    const uint32_t ink[2] = {look.background, look.foreground};
     for (uint32_t y = 0; y < 16; ++y) {
         uint32_t bits = static_cast<uint32_t>(glyph[y]) << 1 | (lineGraphics ? glyph[y] & 1u : 0u);
         if (look.cursorLines >> y & 1) bits = 0x1FF;
@@ -163,8 +163,8 @@ void renderText(const Vga& vga, uint64_t frame, RgbImage& image, std::vector<Cel
             const bool hidden = (attribute & 0x80) != 0 && !blinkVisible;
             const bool cursorHere = cursorVisible && row == vga.cursorRow && column == vga.cursorColumn;
             const CellLook look{.code = hidden ? uint8_t{0x00} : code,  // 00h is a blank glyph
-                                .foreground = packed(colours[attribute & 15]),
-                                .background = packed(colours[attribute >> 4 & 7]),
+                                .foreground = asBytes(colours[attribute & 15]),
+                                .background = asBytes(colours[attribute >> 4 & 7]),
                                 .cursorLines = cursorHere ? cursorLines : 0};
             CellLook& was = drawn[80 * row + column];
             if (look == was) continue;

@@ -17,7 +17,8 @@ struct Vga;
 RgbImage renderDisplay(const Vga& vga, uint64_t frame);
 
 // What a text cell shows: the glyph drawn (00h for a blinking character in its off
-// phase), its two colours (0xRRGGBB), and the scan lines the cursor covers in it.
+// phase), its two colours (R, G and B from the low byte up), and the scan lines the
+// cursor covers in it.
 struct CellLook {
     uint8_t code = 0;
     uint32_t foreground = 0, background = 0;
