@@ -37,12 +37,15 @@ void pipeline(benchmark::State& state, const std::vector<Vga>& frames) {
     const int height = static_cast<int>(state.range(1));
     DisplayRenderer renderer;
     FrameScaler scaler;
-    scaler.update(renderer.render(frames.back(), 0), width, height, ScaleFilter::Sharp);
+    renderer.update(frames.back(), 0);
+    scaler.update(renderer.picture(), width, height, ScaleFilter::Sharp);
     size_t i = 0;
     double sent = 0;
     for (auto _ : state) {
-        std::vector<RowSpan> spans = scaler.update(renderer.render(frames[i], i), width, height, ScaleFilter::Sharp);
-        for (const RowSpan& span : spans) sent += double(span.width) * span.count;
+        if (renderer.update(frames[i], i)) {
+            std::vector<RowSpan> spans = scaler.update(renderer.picture(), width, height, ScaleFilter::Sharp);
+            for (const RowSpan& span : spans) sent += double(span.width) * span.count;
+        }
         i = (i + 1) % frames.size();
     }
     // The pixels a frame sends to the display server, and in how many boxes.

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "platform/emulated/DisplayWatch.h"
 #include "platform/emulated/Vga.h"
 #include "platform/emulated/VgaRenderer.h"
 
@@ -130,16 +129,16 @@ TEST(VgaRenderer, EveryModeSetShowsBlack) {
     }
 }
 
-struct WatchCase {
+struct ChangeCase {
     const char* what;
     uint8_t mode;
     void (*change)(Vga&);
 };
 
 // Each change of what the picture is made of is seen, and changes the picture;
-// with none, later frames look the same and draw the same.
-TEST(DisplayWatch, SeesEveryChangeThePictureShowsAndNothingElse) {
-    const WatchCase cases[] = {
+// with none, later frames look the same and are said to.
+TEST(DisplayRenderer, SaysWhenThePictureChangedAndOnlyThen) {
+    const ChangeCase cases[] = {
         {"a character", 0x03, [](Vga& v) { putCell(v, 24, 79, 'x', 0x07); }},
         {"an attribute", 0x03, [](Vga& v) { putCell(v, 0, 0, ' ', 0x17); }},
         {"the cursor", 0x03, [](Vga& v) { v.cursorRow = 3; }},
@@ -150,36 +149,36 @@ TEST(DisplayWatch, SeesEveryChangeThePictureShowsAndNothingElse) {
         {"plane 3", 0x12, [](Vga& v) { v.planes[3 * Vga::kPlaneBytes + 80 * 480 - 1] = 1; }},
         {"the mode", 0x03, [](Vga& v) { v.setMode(0x13); }},
     };
-    for (const WatchCase& c : cases) {
+    for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.what);
         Vga vga;
         vga.setMode(c.mode);
-        DisplayWatch watch;
-        EXPECT_TRUE(watch.changed(vga, 0));
+        DisplayRenderer renderer;
+        EXPECT_TRUE(renderer.update(vga, 0));
         RgbImage before = renderDisplay(vga, 0);
-        EXPECT_FALSE(watch.changed(vga, 1));
+        EXPECT_FALSE(renderer.update(vga, 1));
         c.change(vga);
-        EXPECT_TRUE(watch.changed(vga, 1));
+        EXPECT_TRUE(renderer.update(vga, 1));
         EXPECT_NE(renderDisplay(vga, 1).pixels, before.pixels);
-        EXPECT_FALSE(watch.changed(vga, 2));
+        EXPECT_FALSE(renderer.update(vga, 2));
     }
 }
 
-TEST(DisplayWatch, SeesTheBlinkPhasesOnlyWhenSomethingBlinks) {
+TEST(DisplayRenderer, SeesTheBlinkPhasesOnlyWhenSomethingBlinks) {
     Vga vga;
     vga.cursorStartLine = 0x20;  // no cursor
-    DisplayWatch watch;
-    watch.changed(vga, 0);
+    DisplayRenderer renderer;
+    renderer.update(vga, 0);
     for (uint64_t frame = 1; frame < 40; ++frame) {
-        ASSERT_FALSE(watch.changed(vga, frame)) << frame;
+        ASSERT_FALSE(renderer.update(vga, frame)) << frame;
         ASSERT_EQ(renderDisplay(vga, frame).pixels, renderDisplay(vga, 0).pixels);
     }
     putCell(vga, 5, 5, 'A', 0x87);
     vga.cursorStartLine = 13;
-    EXPECT_TRUE(watch.changed(vga, 0));
+    EXPECT_TRUE(renderer.update(vga, 0));
     int changes = 0;
     for (uint64_t frame = 1; frame <= 32; ++frame) {
-        bool changed = watch.changed(vga, frame);
+        bool changed = renderer.update(vga, frame);
         changes += changed;
         if (!changed) {
             ASSERT_EQ(renderDisplay(vga, frame).pixels, renderDisplay(vga, frame - 1).pixels) << frame;
@@ -223,7 +222,8 @@ TEST(DisplayRenderer, DrawsWhatRenderDisplayDrawsAfterEveryChange) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.change(vga);
-        EXPECT_EQ(renderer.render(vga, step.frame).pixels, renderDisplay(vga, step.frame).pixels);
+        renderer.update(vga, step.frame);
+        EXPECT_EQ(renderer.picture().pixels, renderDisplay(vga, step.frame).pixels);
     }
 }
 

@@ -10,7 +10,6 @@
 #include "host/run/ScriptPlayer.h"
 #include "host/web/PageImports.h"
 #include "host/web/WebOptions.h"
-#include "platform/emulated/DisplayWatch.h"
 #include "platform/emulated/PcMachine.h"
 #include "platform/emulated/VgaRenderer.h"
 
@@ -52,12 +51,10 @@ public:
     // The picture as the monitor shows it now, in the page's RGBA; it is drawn, and
     // the page draws it again, only if it changed (a title, a frozen routine do not).
     void show(const PcMachine& machine) {
-        bool changed = watch_.changed(machine.vga, machine.keyboardReads);
-        if (changed) {
-            picture_ = &renderer_.render(machine.vga, machine.keyboardReads);
-            toRgba(*picture_, rgba_);
-        }
-        page_show(rgba_.data(), picture_->width, picture_->height, static_cast<double>(machine.keyboardReads), changed);
+        bool changed = renderer_.update(machine.vga, machine.keyboardReads);
+        const RgbImage& picture = renderer_.picture();
+        if (changed) toRgba(picture, rgba_);
+        page_show(rgba_.data(), picture.width, picture.height, static_cast<double>(machine.keyboardReads), changed);
     }
 
 private:
@@ -68,9 +65,7 @@ private:
 
     const WebOptions& options_;
     ScriptPlayer player_;
-    DisplayWatch watch_;
     DisplayRenderer renderer_;
-    const RgbImage* picture_ = nullptr;  // the picture shown, the renderer's
     std::vector<uint8_t> rgba_;
 };
 

@@ -18,8 +18,8 @@
 #include "host/window/Pacer.h"
 #include "host/window/Screenshot.h"
 #include "host/window/WindowOptions.h"
-#include "platform/emulated/DisplayWatch.h"
 #include "platform/emulated/PcMachine.h"
+#include "platform/emulated/VgaRenderer.h"
 
 namespace {
 
@@ -93,11 +93,10 @@ private:
         Clock::time_point now = Clock::now();
         if (captured == nullptr && presented_ && now - lastPresent_ < minPresentInterval_) return;
         // A picture that stands still (the title) is drawn once, not at every tick.
-        bool changed = watch_.changed(machine.vga, machine.keyboardReads);
+        bool changed = renderer_.update(machine.vga, machine.keyboardReads);
         if (captured == nullptr && presented_ && !changed && !display_.wantsRedraw()) return;
         RgbImage readBack;
-        display_.present(renderer_.render(machine.vga, machine.keyboardReads),
-                         captured != nullptr ? &readBack : nullptr);
+        display_.present(renderer_.picture(), captured != nullptr ? &readBack : nullptr);
         std::string reason;
         if (captured != nullptr && !writePng(captured->path, readBack, reason)) throw RunStopped{1, reason};
         if (!presented_) firstPresent_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
@@ -107,7 +106,7 @@ private:
 
     // Between ticks: the events as they come, the picture again where the window lost
     // it (an exposure), and a stop signal within a tenth of a second, however long
-    // the tick (a signal does not end SDL's wait: it is looked for between waits).
+    // the tick (a signal need not end the wait: it is looked for between waits).
     void waitForEvents(PcMachine& machine, Clock::time_point until) {
         bool came = display_.events().wait(std::min(until, Clock::now() + std::chrono::milliseconds(100)));
         stopIfSignalled();
@@ -198,7 +197,6 @@ private:
     ScriptPlayer player_;
     RecordingSwitch recording_;
     Clock::time_point start_;
-    DisplayWatch watch_;
     DisplayRenderer renderer_;
     std::chrono::duration<double> minPresentInterval_{};
     bool presented_ = false;

@@ -36,8 +36,9 @@ void resize(RgbImage& image, uint32_t width, uint32_t height) {
 }
 
 // What a graphics picture was last drawn from: the mode and its colours, then the
-// display memory it shows, so that only what changed in it is drawn again. Says whether the colours are those kept; if
-// not, keeps them and makes room for the memory, whose rows then all count as changed.
+// display memory it shows, so that only what changed in it is drawn again. Says
+// whether the colours are those kept; if not, keeps them and makes room for the
+// memory, whose rows then all count as changed.
 bool sameColours(std::vector<uint8_t>& drawnFrom, const Vga& vga, size_t memoryBytes) {
     constexpr size_t kColours = 1 + 3 * 256 + 16;
     std::array<uint8_t, kColours> colours;
@@ -76,19 +77,22 @@ void putLast(uint8_t* out, uint32_t rgb) {
 }
 
 // A row of 320 pixels, one byte each at A000:0000 on, through the 256 DAC colours.
-void renderMode13(const Vga& vga, RgbImage& image, std::vector<uint8_t>& drawnFrom) {
+bool renderMode13(const Vga& vga, RgbImage& image, std::vector<uint8_t>& drawnFrom) {
     std::array<uint32_t, 256> colours;
     for (uint32_t i = 0; i < 256; ++i) colours[i] = asBytes(dacColour(vga, i));
     resize(image, 320, 200);
     bool all = !sameColours(drawnFrom, vga, 320 * 200);
     uint8_t* kept = &drawnFrom[drawnFrom.size() - 320 * 200];
+    bool drawn = false;
     for (uint32_t y = 0; y < 200; ++y) {
         const uint8_t* row = &vga.linear[320 * y];
         if (!changes(kept + 320 * y, row, 320, all)) continue;
+        drawn = true;
         uint8_t* out = &image.pixels[3 * 320 * y];
         for (uint32_t x = 0; x < 319; ++x) put(out + 3 * x, colours[row[x]]);
         putLast(out + 3 * 319, colours[row[319]]);
     }
+    return drawn;
 }
 
 // A plane's byte spread out to one nibble a pixel, the leftmost pixel (bit 7) in
@@ -104,22 +108,25 @@ constexpr std::array<uint32_t, 256> kNibbleSpread = [] {
 // Bit k of each plane's byte gives bit p of the pixel's colour, plane p at
 // p × 64 KiB; 80 bytes a row, bit 7 the leftmost pixel. Each 8 pixels are drawn
 // again only when one of their four bytes changed.
-void renderMode12(const Vga& vga, RgbImage& image, std::vector<uint8_t>& drawnFrom) {
+bool renderMode12(const Vga& vga, RgbImage& image, std::vector<uint8_t>& drawnFrom) {
     std::array<uint32_t, 16> colours;
     for (uint32_t i = 0; i < 16; ++i) colours[i] = asBytes(attributeColours(vga)[i]);
     resize(image, 640, 480);
     bool all = !sameColours(drawnFrom, vga, 4 * 80 * 480);
     uint8_t* kept = &drawnFrom[drawnFrom.size() - 4 * 80 * 480];
+    bool drawn = false;
     for (uint32_t offset = 0; offset < 80 * 480; ++offset) {
         uint32_t bytes = 0;  // plane p's byte in bits 8p to 8p + 7
         for (uint32_t p = 0; p < 4; ++p) bytes |= uint32_t{vga.planes[p * Vga::kPlaneBytes + offset]} << 8 * p;
         if (!changes(kept + 4 * offset, reinterpret_cast<const uint8_t*>(&bytes), 4, all)) continue;
+        drawn = true;
         uint32_t nibbles = 0;
         for (uint32_t p = 0; p < 4; ++p) nibbles |= kNibbleSpread[bytes >> 8 * p & 0xFF] << p;
         uint8_t* out = &image.pixels[3 * 8 * offset];
         for (uint32_t x = 0; x < 7; ++x, nibbles >>= 4) put(out + 3 * x, colours[nibbles & 15]);
         putLast(out + 3 * 7, colours[nibbles & 15]);
     }
+    return drawn;
 }
 
 // One 9×16 cell. `cursorLines` has bit y set where the cursor covers scan line y.
@@ -145,17 +152,19 @@ void drawCell(RgbImage& image, uint32_t row, uint32_t column, const CellLook& lo
 // character in its off phase shows its foreground as the background. The cursor
 // is drawn in its cell's foreground colour, on or off with its own phase.
 //
-// `drawn` holds what each cell of `image` shows already, or is empty; only the
-// cells that look different are drawn, and `drawn` is brought up to date.
-void renderText(const Vga& vga, uint64_t frame, RgbImage& image, std::vector<CellLook>& drawn) {
+// `cells` holds what each cell of `image` shows already, or is empty; only the
+// cells that look different are drawn, and `cells` is brought up to date. True if
+// any was.
+bool renderText(const Vga& vga, uint64_t frame, RgbImage& image, std::vector<CellLook>& cells) {
     const std::array<Rgb, 16> colours = attributeColours(vga);
     const bool blinkVisible = (frame / 16) % 2 == 0;
     const bool cursorVisible = (frame / 8) % 2 == 0;
     uint32_t cursorLines = 0;
     for (uint32_t y = vga.cursorStartLine; y <= vga.cursorEndLine && y < 16; ++y) cursorLines |= 1u << y;
-    if (image.width != 720 || image.height != 400) drawn.clear();
+    if (image.width != 720 || image.height != 400) cells.clear();
     resize(image, 720, 400);
-    drawn.resize(80 * 25, CellLook{.cursorLines = ~0u});  // no cell looks like this
+    cells.resize(80 * 25, CellLook{.cursorLines = ~0u});  // no cell looks like this
+    bool drawn = false;
     for (uint32_t row = 0; row < 25; ++row) {
         for (uint32_t column = 0; column < 80; ++column) {
             const uint8_t code = vga.text[160 * row + 2 * column];
@@ -166,38 +175,34 @@ void renderText(const Vga& vga, uint64_t frame, RgbImage& image, std::vector<Cel
                                 .foreground = asBytes(colours[attribute & 15]),
                                 .background = asBytes(colours[attribute >> 4 & 7]),
                                 .cursorLines = cursorHere ? cursorLines : 0};
-            CellLook& was = drawn[80 * row + column];
+            CellLook& was = cells[80 * row + column];
             if (look == was) continue;
             drawCell(image, row, column, look);
             was = look;
+            drawn = true;
         }
     }
+    return drawn;
 }
 
 }  // namespace
 
-uint32_t blinkPhase(const Vga& vga, uint64_t frame) {
-    if (vga.mode == 0x13 || vga.mode == 0x12) return 0;
-    bool cursorShown = vga.cursorStartLine <= vga.cursorEndLine && vga.cursorStartLine < 16 && vga.cursorRow < 25 &&
-                       vga.cursorColumn < 80;
-    bool blinking = false;
-    for (uint32_t i = 1; i < 4000 && !blinking; i += 2) blinking = (vga.text[i] & 0x80) != 0;
-    return (cursorShown ? (frame / 8) % 2 : 0) | (blinking ? (frame / 16) % 2 : 0) << 1;
+RgbImage renderDisplay(const Vga& vga, uint64_t frame) {
+    DisplayRenderer renderer;
+    renderer.update(vga, frame);
+    return renderer.picture();
 }
 
-RgbImage renderDisplay(const Vga& vga, uint64_t frame) { return DisplayRenderer().render(vga, frame); }
-
 // Each mode's memory of what it drew is forgotten when another mode draws.
-const RgbImage& DisplayRenderer::render(const Vga& vga, uint64_t frame) {
+bool DisplayRenderer::update(const Vga& vga, uint64_t frame) {
     if (vga.mode == 0x13) {
         cells_.clear();
-        renderMode13(vga, picture_, drawnFrom_);
-    } else if (vga.mode == 0x12) {
-        cells_.clear();
-        renderMode12(vga, picture_, drawnFrom_);
-    } else {
-        drawnFrom_.clear();
-        renderText(vga, frame, picture_, cells_);
+        return renderMode13(vga, picture_, drawnFrom_);
     }
-    return picture_;
+    if (vga.mode == 0x12) {
+        cells_.clear();
+        return renderMode12(vga, picture_, drawnFrom_);
+    }
+    drawnFrom_.clear();
+    return renderText(vga, frame, picture_, cells_);
 }

@@ -29,21 +29,20 @@ struct CellLook {
 // The same picture again and again, for a host that shows every frame: its memory
 // is reused, and only what looks different from the last picture is drawn again:
 // in text mode the cells (a blinking cursor redraws one of 2,000), in mode 13h the
-// rows whose bytes changed, in mode 12h the 8 pixels of each changed byte.
+// rows whose bytes changed, in mode 12h the 8 pixels of each changed byte. So it
+// also tells whether there is anything new to show: a text screen that stands
+// still costs a look at its 2,000 cells a frame.
 class DisplayRenderer {
 public:
-    const RgbImage& render(const Vga& vga, uint64_t frame);
+    // Brings the picture up to date: true the first time, and whenever it changed.
+    bool update(const Vga& vga, uint64_t frame);
+    const RgbImage& picture() const { return picture_; }
 
 private:
     RgbImage picture_;
     std::vector<CellLook> cells_;     // in text mode, what each cell of the picture shows
     std::vector<uint8_t> drawnFrom_;  // in graphics modes, the colours and memory it shows
 };
-
-// What of `frame` the picture depends on: in text mode the cursor's phase if the
-// cursor is on the screen, and the blink phase if a character blinks; else 0. Two
-// frames with the same phase and the same display show the same picture.
-uint32_t blinkPhase(const Vga& vga, uint64_t frame);
 
 // A DAC value's 6 bits as 8, the way the monitor sees it: 63 becomes full brightness.
 inline uint8_t widenDacValue(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
