@@ -128,7 +128,7 @@ GifRecorder::Numbering localNumbering(const PalettedFrame& frame, const std::arr
     if (anyKept && used < 256) local.transparent = static_cast<int>(used++);
     local.localBits = 1;
     while ((size_t{1} << local.localBits) < used) ++local.localBits;
-    local.codeSize = std::max(2, local.localBits);
+    local.codeSize = codeSizeFor(static_cast<int>(used) - 1);
     return local;
 }
 

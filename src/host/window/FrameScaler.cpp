@@ -149,6 +149,7 @@ void FrameScaler::takePicture(const RgbImage& picture, bool whole) {
     int width = static_cast<int>(picture.width);
     if (whole) previous_.resize(picture.pixels.size());
     changes_.clear();
+    frameChanges_.clear();
     rowChanges_.assign(picture.height + 1, 0);
     for (uint32_t y = 0; y < picture.height; ++y) {
         const uint8_t* now = &picture.pixels[y * rowBytes];
@@ -160,6 +161,7 @@ void FrameScaler::takePicture(const RgbImage& picture, bool whole) {
             appendChanges(changes_, before, now, width);
         }
         rowChanges_[y + 1] = static_cast<uint32_t>(changes_.size());
+        for (size_t i = first; i < changes_.size(); ++i) frameChanges_.push_back(frameColumns(changes_[i]));
         uint32_t* packed = source_.data() + size_t{y} * picture.width;
         for (size_t i = first; i < changes_.size(); ++i) {
             Change change = changes_[i];
@@ -263,12 +265,6 @@ std::vector<RowSpan> FrameScaler::drawWhole(const FrameTarget& target) {
     return {{0, height_, 0, width_}};
 }
 
-// The frame columns that show a source row's changes, in order.
-void FrameScaler::frameChanges(int row, std::vector<Change>& out) const {
-    out.clear();
-    for (uint32_t i = rowChanges_[row]; i < rowChanges_[row + 1]; ++i) out.push_back(frameColumns(changes_[i]));
-}
-
 // Each frame row is drawn again where either source row it shows changed.
 // Consecutive changed rows make one span, as wide as all their changes together,
 // while that box is not much larger than what was drawn in it: a span is one copy
@@ -277,17 +273,15 @@ void FrameScaler::frameChanges(int row, std::vector<Change>& out) const {
 std::vector<RowSpan> FrameScaler::drawChanged(const FrameTarget& target) {
     std::vector<RowSpan> spans;
     int64_t drawnInSpan = 0;
-    std::vector<Change> first, second, columns;
+    std::vector<Change> columns;
+    const Change* shown = frameChanges_.data();
     for (int row = 0; row < area_.height; ++row) {
         const Tap& tap = rows_[row];
-        if (rowChanges_[tap.first] == rowChanges_[tap.first + 1] &&
-            rowChanges_[tap.second] == rowChanges_[tap.second + 1]) {
-            continue;
-        }
-        frameChanges(tap.first, first);
-        second.clear();
-        if (tap.second != tap.first) frameChanges(tap.second, second);
-        unite(columns, first.data(), first.data() + first.size(), second.data(), second.data() + second.size());
+        const Change* first = shown + rowChanges_[tap.first];
+        const Change* firstEnd = shown + rowChanges_[tap.first + 1];
+        const Change* second = shown + rowChanges_[tap.second];
+        const Change* secondEnd = tap.second == tap.first ? second : shown + rowChanges_[tap.second + 1];
+        unite(columns, first, firstEnd, second, secondEnd);
         if (columns.empty()) continue;
         for (const Change& change : columns) drawRow(target, row, change.left, change.right);
         int left = columns.front().left, right = columns.back().right;

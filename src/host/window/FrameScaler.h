@@ -61,7 +61,6 @@ private:
     uint32_t* scaledRow(int row) { return scaled_.data() + size_t(row) * (area_.width + kRunStep); }
     void scaleAcross(int row, Change source);
     Change frameColumns(Change change) const;
-    void frameChanges(int row, std::vector<Change>& out) const;
     void drawRow(const FrameTarget& target, int row, int left, int right);
     void drawWidened(uint32_t* out, const Tap& tap, int left, int right);
     void clear(const FrameTarget& target) const;
@@ -83,7 +82,8 @@ private:
     std::vector<uint8_t> previous_;     // the last picture as given
     std::vector<uint32_t> source_;      // and as 0x00RRGGBB
     std::vector<Change> changes_;       // where its rows differ from the one before, row by row...
-    std::vector<uint32_t> rowChanges_;  // ...row y's being changes_[rowChanges_[y], rowChanges_[y + 1])
+    std::vector<Change> frameChanges_;  // ...the area columns that show each of them...
+    std::vector<uint32_t> rowChanges_;  // ...row y's being [rowChanges_[y], rowChanges_[y + 1]) of both
     std::vector<uint32_t> blended_;     // two source rows blended, for a whole multiple across
     std::vector<uint32_t> scaled_;      // each source row scaled across, with spare pixels after it
     std::vector<uint32_t> frame_;
