@@ -18,19 +18,19 @@
 // The path of a picture, from the intro's memory to the screen:
 //
 //   emulated display memory (text at B800h, the mode-13h frame, the mode-12h planes)
-//     → renderDisplay: fonts, attributes, planes, and the DAC's 6-bit values widened
+//     → DisplayRenderer: fonts, attributes, planes, and the DAC's 6-bit values widened
 //       to 8 bits ((v << 2) | (v >> 4)): the monitor's picture, 720×400 text,
-//       320×200 or 640×480, in 8-bit RGB
+//       320×200 or 640×480, in 8-bit RGB, drawn again only where it changed
 //     → FrameScaler: along each axis, nearest neighbours up to the largest whole
 //       multiple that fits the window's 4:3 area (320×200 in a 1600×1200 area is ×5
 //       across and ×6 down), then linear to the area, as a bilinear texture filter
 //       would scale that integer-scaled picture; black around the area. Only the
-//       rows whose source rows changed are drawn again, straight into SDL's window
+//       blocks of source rows that changed are drawn again, straight into SDL's window
 //       surface when it holds 0x00RRGGBB pixels (X11's does), else into a frame of
 //       the window's size whose changed rows are then converted into the surface.
-//     → each band of changed rows is updated on the screen on its own (X11 shared
+//     → a few boxes around what changed are updated on the screen (X11 shared
 //       memory, or a texture on the GPU where SDL accelerates it), so the display
-//       server copies only those rows too.
+//       server copies only those boxes too.
 //
 // So each source pixel becomes an even block with a soft edge a pixel or two wide,
 // at any window size and in every mode; the three modes fill the same area, as they do
