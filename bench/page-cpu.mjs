@@ -18,27 +18,36 @@ const puppeteer = require('puppeteer-core');
 
 const ticksPerSecond = 100;  // USER_HZ, the unit of /proc/PID/stat's times
 
-// CPU seconds used so far by `root` and every process below it.
-function treeSeconds(root) {
+// The CPU seconds used so far by `root` and each process below it, by process id.
+function treeTimes(root) {
   const parents = new Map();
   const times = new Map();
   for (const name of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
     try {
       const fields = readFileSync(`/proc/${name}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
       parents.set(Number(name), Number(fields[1]));
-      times.set(Number(name), Number(fields[11]) + Number(fields[12]));
+      times.set(Number(name), (Number(fields[11]) + Number(fields[12])) / ticksPerSecond);
     } catch { /* gone meanwhile */ }
   }
-  let total = 0;
+  const tree = new Map();
   for (const [pid, time] of times) {
     for (let p = pid; p; p = parents.get(p)) {
       if (p === root) {
-        total += time;
+        tree.set(pid, time);
         break;
       }
     }
   }
-  return total / ticksPerSecond;
+  return tree;
+}
+
+// The CPU seconds the tree used between two looks: a process that ended meanwhile
+// (the renderer of a page just closed) takes its time with it, so only the processes
+// still there count, each from where it stood (or from 0 if it is new).
+function secondsBetween(before, after) {
+  let total = 0;
+  for (const [pid, time] of after) total += time - (before.get(pid) ?? 0);
+  return total;
 }
 
 const folders = process.argv.length > 2 ? process.argv.slice(2) : ['build-web/page'];
@@ -56,9 +65,9 @@ const seconds = Number(process.env.SECONDS_EACH || 10);
 // The share of a core while `page` stands as it is, after a second to settle.
 async function measure(page) {
   await new Promise((resolve) => setTimeout(resolve, 1000));
-  const [cpu, start] = [treeSeconds(browser.process().pid), performance.now()];
+  const [cpu, start] = [treeTimes(browser.process().pid), performance.now()];
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  return (treeSeconds(browser.process().pid) - cpu) / ((performance.now() - start) / 1000);
+  return secondsBetween(cpu, treeTimes(browser.process().pid)) / ((performance.now() - start) / 1000);
 }
 
 async function blankPage() {

@@ -464,32 +464,43 @@ describe(`the page on a phone in ${browserName}`, { skip: browserName !== 'chrom
     await page.close();
   });
 
-  test('the picture takes the largest 4:3 area at device pixels, both ways up, and nothing moves as the state changes', async () => {
+  test('the picture takes the largest 4:3 area, both ways up, keeps it as the state changes, and is sharp at device pixels', async () => {
     const viewports = [['portrait', phone], ['landscape', { ...phone, width: 844, height: 390 }]];
     for (const [what, viewport] of viewports) {
       const page = await openPhone('?keys=5=39,6=B9,20=01,25=81', viewport);
       await waitFor(page, () => document.getElementById('screen').width === 640);
-      const placed = () => page.evaluate(() => {
-        const view = document.getElementById('view');
-        const box = view.getBoundingClientRect();
-        return { x: box.x, y: box.y, width: box.width, height: box.height, pixels: [view.width, view.height] };
-      });
+      const placed = () => page.$eval('#view', (view) => view.getBoundingClientRect().toJSON());
       const running = await placed();
       await tap(page, '#controls [data-key="Escape"]');
       await waitFor(page, () => document.getElementById('screen').dataset.state === 'ended');
-      const ended = await placed();
-      assert.deepEqual({ ...ended, pixels: null }, { ...running, pixels: null }, `${what}: the picture keeps its area when the intro ends and "Run it again" shows`);
+      assert.deepEqual(await placed(), running, `${what}: the picture keeps its area when the intro ends and "Run it again" shows`);
       const stage = await page.$eval('#stage', (element) => element.getBoundingClientRect().toJSON());
       const fits = Math.min(stage.width, stage.height * 4 / 3);
       assert.ok(running.width > fits - 1, `${what}: ${running.width} CSS px of ${fits} across`);
       assert.ok(Math.abs(running.width / running.height - 4 / 3) < 0.01, `${what}: 4:3`);
       const share = (running.width * running.height) / (viewport.width * viewport.height);
       console.log(`${what}: the picture is ${running.width.toFixed(0)}x${running.height.toFixed(0)} CSS px, ${(100 * share).toFixed(0)}% of the screen`);
-      // Source pixels repeated to the largest whole multiple of device pixels, then smoothed.
-      const devicePixels = [running.width, running.height].map((size) => Math.round(size * viewport.deviceScaleFactor));
-      assert.deepEqual(running.pixels, [640 * Math.floor(devicePixels[0] / 640), 480 * Math.floor(devicePixels[1] / 480)], what);
       await page.close();
     }
+
+    // Each source pixel is a block of whole device pixels (here 2 or 3 across and down),
+    // its colour solid at its centre: the screen's pixels there equal #screen's.
+    const page = await openPhone('?keys=5=39,6=B9,20=01,25=81&clock=00:00&fps=0&stop=124', { ...phone, width: 844, height: 390 });
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+    const shot = await capture(page);
+    const box = await page.$eval('#view', (view) => view.getBoundingClientRect().toJSON());
+    const shown = readPngBytes(Buffer.from(await page.screenshot({ clip: box, encoding: 'binary' })));
+    const source = Buffer.from(shot.rgba, 'base64');
+    let differ = 0;
+    for (let y = 0; y < shot.height; ++y) {
+      for (let x = 0; x < shot.width; ++x) {
+        const [sx, sy] = [Math.floor((x + 0.5) * shown.width / shot.width), Math.floor((y + 0.5) * shown.height / shot.height)];
+        const [at, from] = [4 * (sy * shown.width + sx), 4 * (y * shot.width + x)];
+        if (shown.rgba.compare(source, from, from + 3, at, at + 3) !== 0) ++differ;
+      }
+    }
+    assert.equal(differ, 0, `${differ} of the ${shot.width}x${shot.height} block centres in ${shown.width}x${shown.height} device pixels`);
+    await page.close();
   });
 
   test('after one visit the page runs with no network', async () => {

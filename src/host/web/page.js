@@ -79,49 +79,136 @@ const pace = {
 };
 
 // The picture: #screen holds it at its source size; #view shows it in the largest
-// 4:3 area, sharp, as the window's sharp filter does: #view holds the picture with each
-// pixel repeated to the largest whole multiple that fits the area in device pixels,
-// and the browser smooths only that last step to the area, as it scales #view to its
-// place. The area and the multiples are the window's own (MonitorGeometry, through
-// the intro's module). #view is drawn only when the picture changes or moves.
+// 4:3 area, sharp, as the window's sharp filter does: each source pixel repeated to
+// the largest whole multiple that fits the area in device pixels, and only that last
+// step smoothed to the area. The area and the multiples are the window's own
+// (MonitorGeometry, through the intro's module). #view is drawn only when the picture
+// changes or moves, by one of two painters: WebGL, where the page has it, draws the
+// area at its device pixels from the source as a texture in one pass (the repeat and
+// the smoothing in its shader); otherwise a 2D canvas holds the repeated picture and
+// the browser smooths it to the area as it scales the canvas to its place.
+const sharpShader = {
+  vertex: `attribute vec2 corner; varying vec2 place;
+    void main() { place = corner * 0.5 + 0.5; place.y = 1.0 - place.y; gl_Position = vec4(corner, 0.0, 1.0); }`,
+  // At each area pixel: the point in source pixels, moved so that the texture's
+  // bilinear filter blends only across the last area pixel of a repeated block.
+  fragment: `precision highp float; varying vec2 place;
+    uniform sampler2D source; uniform vec2 sourceSize; uniform vec2 multiple;
+    void main() {
+      vec2 texel = place * sourceSize;
+      vec2 offset = fract(texel) - 0.5;
+      vec2 inside = 0.5 - 0.5 / multiple;
+      vec2 blended = (offset - clamp(offset, -inside, inside)) * multiple + 0.5;
+      gl_FragColor = texture2D(source, (floor(texel) + blended) / sourceSize);
+    }`,
+};
+
+function glPainter(canvas) {
+  // Never a WebGL drawn by the CPU (SwiftShader, llvmpipe), which costs many times the
+  // 2D canvas it would replace: the browser's compositor reads each frame back.
+  const probe = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
+  const info = probe?.getExtension('WEBGL_debug_renderer_info');
+  const renderer = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+  if (!probe || /swiftshader|llvmpipe|softpipe|software/i.test(renderer)) return null;
+  const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false });
+  if (!gl) return null;
+  const compile = (type, text) => {
+    const shader = gl.createShader(type);
+    gl.shaderSource(shader, text);
+    gl.compileShader(shader);
+    return shader;
+  };
+  const program = gl.createProgram();
+  gl.attachShader(program, compile(gl.VERTEX_SHADER, sharpShader.vertex));
+  gl.attachShader(program, compile(gl.FRAGMENT_SHADER, sharpShader.fragment));
+  gl.linkProgram(program);
+  if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+  gl.useProgram(program);
+  gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+  const corner = gl.getAttribLocation(program, 'corner');
+  gl.enableVertexAttribArray(corner);
+  gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
+  gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+  for (const [name, value] of [[gl.TEXTURE_MIN_FILTER, gl.LINEAR], [gl.TEXTURE_MAG_FILTER, gl.LINEAR],
+    [gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE], [gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE]]) gl.texParameteri(gl.TEXTURE_2D, name, value);
+  const uniform = (name) => gl.getUniformLocation(program, name);
+  let size = [0, 0];
+  return {
+    // The view at the area's device pixels; `across` and `down` are the whole multiples.
+    resize(areaWidth, areaHeight, across, down) {
+      canvas.width = areaWidth;
+      canvas.height = areaHeight;
+      gl.viewport(0, 0, areaWidth, areaHeight);
+      gl.uniform2f(uniform('multiple'), across, down);
+    },
+    paint(rgba, width, height) {
+      if (size[0] !== width || size[1] !== height) {
+        size = [width, height];
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+        gl.uniform2f(uniform('sourceSize'), width, height);
+      } else {
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+      }
+      this.repaint();
+    },
+    repaint() {
+      if (size[0]) gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    },
+  };
+}
+
+function canvasPainter(canvas, source) {
+  const context = canvas.getContext('2d', { alpha: false });
+  return {
+    // The view at the source size times the whole multiples; CSS scales it to the area.
+    resize(areaWidth, areaHeight, across, down) {
+      canvas.width = source.width * across;  // (setting a canvas's size clears it, even to the same size)
+      canvas.height = source.height * down;
+    },
+    paint() {
+      this.repaint();
+    },
+    repaint() {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(source, 0, 0, canvas.width, canvas.height);
+    },
+  };
+}
+
 const picture = {
   screenContext: screenCanvas.getContext('2d'),
-  viewContext: view.getContext('2d', { alpha: false }),
+  painter: glPainter(view) || canvasPainter(view, screenCanvas),
+  placed: '',  // the stage, source and ratio that #view was last placed for
   onShow: null,  // the recorder, while it records
 
   show(rgba, width, height) {
     if (screenCanvas.width !== width || screenCanvas.height !== height) {
       screenCanvas.width = width;
       screenCanvas.height = height;
-      this.place();
     }
     this.screenContext.putImageData(new ImageData(rgba, width, height), 0, 0);
-    this.draw();
+    this.place();
+    this.painter.paint(rgba, width, height);
     if (this.onShow) this.onShow();
-  },
-
-  draw() {
-    this.viewContext.imageSmoothingEnabled = false;
-    this.viewContext.drawImage(screenCanvas, 0, 0, view.width, view.height);
   },
 
   // Sizes and places #view for the stage and the source: at a new mode or page size.
   place() {
     if (!Module) return;
     const ratio = window.devicePixelRatio || 1;
+    const key = [stage.clientWidth, stage.clientHeight, screenCanvas.width, screenCanvas.height, ratio].join();
+    if (key === this.placed) return;
     const area = pictureArea(Math.round(stage.clientWidth * ratio), Math.round(stage.clientHeight * ratio));
     if (area.width < 1 || area.height < 1) return;
-    const width = screenCanvas.width * Module._web_whole_multiple(screenCanvas.width, area.width);
-    const height = screenCanvas.height * Module._web_whole_multiple(screenCanvas.height, area.height);
-    if (view.width !== width || view.height !== height) {
-      view.width = width;  // (setting a canvas's size clears it, even to the same size)
-      view.height = height;
-    }
+    this.placed = key;
+    this.painter.resize(area.width, area.height, Module._web_whole_multiple(screenCanvas.width, area.width),
+      Module._web_whole_multiple(screenCanvas.height, area.height));
     Object.assign(view.style, {
       left: area.x / ratio + 'px', top: area.y / ratio + 'px',
       width: area.width / ratio + 'px', height: area.height / ratio + 'px',
     });
-    this.draw();
+    this.painter.repaint();
   },
 };
 
@@ -204,9 +291,16 @@ const recording = {
 };
 
 // Fullscreen takes the picture and the touch controls, so that ESC stays in reach.
+// Where the browser lets a page keep ESC in fullscreen (the Keyboard Lock API), a
+// press goes to the intro and holding it leaves fullscreen; elsewhere ESC leaves it.
 function toggleFullscreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
-  else document.getElementById('frame').requestFullscreen().catch(() => {});
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+    return;
+  }
+  document.getElementById('frame').requestFullscreen()
+    .then(() => navigator.keyboard?.lock?.(['Escape']))
+    .catch(() => {});
 }
 
 // The keys: each mapped key goes to the port as the PC keyboard sends it (the
