@@ -484,23 +484,30 @@ describe(`the page on a phone in ${browserName}`, { skip: browserName !== 'chrom
     }
 
     // Each source pixel is a block of whole device pixels (here 2 or 3 across and down),
-    // its colour solid at its centre: the screen's pixels there equal #screen's.
-    const page = await openPhone('?keys=5=39,6=B9,20=01,25=81&clock=00:00&fps=0&stop=124', { ...phone, width: 844, height: 390 });
-    await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
-    const shot = await capture(page);
-    const box = await page.$eval('#view', (view) => view.getBoundingClientRect().toJSON());
-    const shown = readPngBytes(Buffer.from(await page.screenshot({ clip: box, encoding: 'binary' })));
-    const source = Buffer.from(shot.rgba, 'base64');
-    let differ = 0;
-    for (let y = 0; y < shot.height; ++y) {
-      for (let x = 0; x < shot.width; ++x) {
-        const [sx, sy] = [Math.floor((x + 0.5) * shown.width / shot.width), Math.floor((y + 0.5) * shown.height / shot.height)];
-        const [at, from] = [4 * (sy * shown.width + sx), 4 * (y * shot.width + x)];
-        if (shown.rgba.compare(source, from, from + 3, at, at + 3) !== 0) ++differ;
+    // its colour solid at its centre: the screen's pixels there equal #screen's. Both
+    // painters: WebGL (forced, as this browser's is drawn by the CPU) and the 2D canvas.
+    for (const painter of ['webgl', 'canvas']) {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument((name) => { window.littleintroPainter = name; }, painter);
+      await page.setViewport({ ...phone, width: 844, height: 390 });
+      await page.goto(address + '?keys=5=39,6=B9,20=01,25=81&clock=00:00&fps=0&stop=124');
+      await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+      assert.equal(await page.$eval('#view', (view) => (view.getContext('2d') ? 'canvas' : 'webgl')), painter);
+      const shot = await capture(page);
+      const box = await page.$eval('#view', (view) => view.getBoundingClientRect().toJSON());
+      const shown = readPngBytes(Buffer.from(await page.screenshot({ clip: box, encoding: 'binary' })));
+      const source = Buffer.from(shot.rgba, 'base64');
+      let differ = 0;
+      for (let y = 0; y < shot.height; ++y) {
+        for (let x = 0; x < shot.width; ++x) {
+          const [sx, sy] = [Math.floor((x + 0.5) * shown.width / shot.width), Math.floor((y + 0.5) * shown.height / shot.height)];
+          const [at, from] = [4 * (sy * shown.width + sx), 4 * (y * shot.width + x)];
+          if (shown.rgba.compare(source, from, from + 3, at, at + 3) !== 0) ++differ;
+        }
       }
+      assert.equal(differ, 0, `${painter}: ${differ} of the ${shot.width}x${shot.height} block centres in ${shown.width}x${shown.height} device pixels`);
+      await page.close();
     }
-    assert.equal(differ, 0, `${differ} of the ${shot.width}x${shot.height} block centres in ${shown.width}x${shown.height} device pixels`);
-    await page.close();
   });
 
   test('after one visit the page runs with no network', async () => {

@@ -109,7 +109,10 @@ function glPainter(canvas) {
   const probe = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
   const info = probe?.getExtension('WEBGL_debug_renderer_info');
   const renderer = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
-  if (!probe || /swiftshader|llvmpipe|softpipe|software/i.test(renderer)) return null;
+  // (The tests set window.littleintroPainter to 'webgl' or 'canvas' to try a painter.)
+  if (window.littleintroPainter === 'canvas') return null;
+  const forced = window.littleintroPainter === 'webgl';
+  if (!probe || (!forced && /swiftshader|llvmpipe|softpipe|software/i.test(renderer))) return null;
   const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false });
   if (!gl) return null;
   const compile = (type, text) => {
