@@ -489,8 +489,17 @@ const pageImports = {
   changed(left, top, right, bottom) {
     this.damage.push({ left, top, right, bottom });
   },
+  // Many small boxes (the dots of the second routine) cost more one by one than as
+  // the one box around them all.
   show(rgba, width, height) {
-    picture.show(rgba, width, height, this.damage.length ? this.damage : null);
+    let boxes = this.damage.length ? this.damage : null;
+    if (boxes && boxes.length > 8) {
+      boxes = [{
+        left: Math.min(...boxes.map((box) => box.left)), top: Math.min(...boxes.map((box) => box.top)),
+        right: Math.max(...boxes.map((box) => box.right)), bottom: Math.max(...boxes.map((box) => box.bottom)),
+      }];
+    }
+    picture.show(rgba, width, height, boxes);
   },
   showReads(reads) {
     this.damage = [];
