@@ -105,14 +105,15 @@ const sharpShader = {
 
 function glPainter(canvas) {
   // Never a WebGL drawn by the CPU (SwiftShader, llvmpipe), which costs many times the
-  // 2D canvas it would replace: the browser's compositor reads each frame back.
-  const probe = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
-  const info = probe?.getExtension('WEBGL_debug_renderer_info');
-  const renderer = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
-  // (The tests set window.littleintroPainter to 'webgl' or 'canvas' to try a painter.)
+  // 2D canvas it would replace: the browser's compositor reads each frame back. (The
+  // tests set window.littleintroPainter to 'webgl' or 'canvas' to try each painter.)
   if (window.littleintroPainter === 'canvas') return null;
-  const forced = window.littleintroPainter === 'webgl';
-  if (!probe || (!forced && /swiftshader|llvmpipe|softpipe|software/i.test(renderer))) return null;
+  if (window.littleintroPainter !== 'webgl') {
+    const probe = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
+    const info = probe?.getExtension('WEBGL_debug_renderer_info');
+    const renderer = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+    if (!probe || /swiftshader|llvmpipe|softpipe|software/i.test(renderer)) return null;
+  }
   const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false });
   if (!gl) return null;
   const compile = (type, text) => {
