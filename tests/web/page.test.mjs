@@ -540,6 +540,41 @@ describe(`the page on a phone in ${browserName}`, () => {
     await page.close();
   });
 
+  test('a new build of the page replaces the one kept offline', async () => {
+    const dir = mkdtempSync(join(work, 'rebuilt-'));
+    cpSync(pageDir, dir, { recursive: true });
+    const served = await servePage(dir);
+    const page = await openPhone('', phone);
+    const controlled = () => page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      }
+    });
+    try {
+      await page.goto(served.url + '?clock=00:00');
+      await controlled();
+      const [first] = await page.evaluate(() => caches.keys());
+      // The next build: another page.js, so another hash in the worker's cache name.
+      writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\n// the next build\n');
+      const worker = join(dir, 'service-worker.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/littleintro-[^ ']+/, 'littleintro-9.9.9-0123456789abcdef'));
+      await page.goto(served.url + '?clock=00:00');
+      await page.waitForFunction(async (old) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] !== old;
+      }, { timeout: 20000, polling: 200 }, first);
+      const [second] = await page.evaluate(() => caches.keys());
+      assert.match(second, /^littleintro-9\.9\.9-0123456789abcdef /, 'the new build\'s cache, and the old one gone');
+      await page.goto(served.url + '?clock=00:00');
+      const kept = await page.evaluate(async () => (await fetch('page.js')).text());
+      assert.ok(kept.endsWith('// the next build\n'), 'the new build\'s files are the ones kept');
+    } finally {
+      await page.close();
+      served.server.close();
+    }
+  });
+
   test('the manifest makes it installable, with its icons', async () => {
     const page = await openPhone('?clock=00:00');
     await waitForReads(page, 2);
