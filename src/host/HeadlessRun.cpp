@@ -7,6 +7,7 @@
 #include "host/recording/RecordingSwitch.h"
 #include "host/run/IntroRun.h"
 #include "host/run/ScriptPlayer.h"
+#include "host/run/Tell.h"
 #include "platform/emulated/PcMachine.h"
 
 int runHeadless(const HostOptions& options) {
@@ -17,7 +18,7 @@ int runHeadless(const HostOptions& options) {
     RecordingSwitch recording(options.recordPath, options.run.fps);
     std::string message;
     if (recording.wanted() && !recording.start(machine, message)) {
-        std::fprintf(stderr, "littleintro: %s\n", message.c_str());
+        tell(message);
         return 2;
     }
     recording.reportEvery(5.0);
@@ -28,8 +29,10 @@ int runHeadless(const HostOptions& options) {
     };
     machine.onKeyboardRead(onRead);
     int status = runIntro(machine);
-    if (!keepsRecording(status) || !recording.active()) return status;
-    bool recorded = recording.stop(message);
-    std::fprintf(stderr, "littleintro: %s\n", message.c_str());
-    return status != 0 ? status : (recorded ? 0 : 1);
+    if (keepsRecording(status) && recording.active()) {
+        bool recorded = recording.stop(message);
+        tell(message);
+        if (status == 0 && !recorded) status = 1;
+    }
+    return player.finish(status);
 }
