@@ -72,7 +72,12 @@ Machine386::Machine386(PcMachine& pc, const std::vector<uint8_t>& program, uint6
 Machine386::~Machine386() { x86emu_done(emu_); }
 
 Machine386::Exit Machine386::run() {
-    x86emu_run(emu_, 0);
+    for (;;) {
+        x86emu_run(emu_, 0);
+        if (!resumeAt_) break;
+        emu_->x86.R_EIP = *resumeAt_;
+        resumeAt_.reset();
+    }
     countRepeats();
     if (exit_.endedThrough == nullptr && !exit_.stopped && exit_.fault.empty()) {
         exit_.fault = "the emulator stopped at " + hex(emu_->x86.R_CS) + ":" + hex(emu_->x86.R_IP);
@@ -93,6 +98,8 @@ int Machine386::beforeInstruction(x86emu_t* emu) {
         x86emu_stop(emu);
         return 1;
     }
+    // The emulator has read ahead by now: it must start again at the sliced instruction.
+    if (machine.resumeAt_) return 1;
     uint32_t address = emu->x86.R_CS_BASE + emu->x86.R_IP;
     uint8_t repeat = 0;
     bool address32 = false;
@@ -159,7 +166,7 @@ void Machine386::countRepeats() {
     // repe ends when ZF is clear, repne when it is set; otherwise only the count ends it.
     bool zero = (emu_->x86.R_FLG & 0x40) != 0;
     bool endedByFlags = repeatConditional_ && zero != repeatWhileEqual_;
-    if (after == 0 && !endedByFlags) emu_->x86.R_EIP = repeatStart_;  // the next slice
+    if (after == 0 && !endedByFlags) resumeAt_ = repeatStart_;  // the next slice
 }
 
 void Machine386::end(const char* how) {

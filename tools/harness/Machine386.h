@@ -95,4 +95,5 @@ private:
     bool repeatWhileEqual_ = false;   // rep/repe (F3h) rather than repne (F2h)
     uint32_t repeatLeft_ = 0;         // iterations held back for the slices to come
     uint32_t repeatStart_ = 0;        // the offset of its first prefix, to run it again
+    std::optional<uint32_t> resumeAt_;  // where run() starts the emulator again
 };
