@@ -1,6 +1,7 @@
 #include "host/HeadlessRun.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "host/Options.h"
 #include "host/files/CaptureFiles.h"
@@ -11,7 +12,10 @@
 #include "platform/emulated/PcMachine.h"
 
 int runHeadless(const HostOptions& options) {
-    PcMachine machine;
+    // On the heap: a machine too large for what the stack can still grow by fails
+    // as an allocation, which main() reports, not as a crash.
+    auto owned = std::make_unique<PcMachine>();
+    PcMachine& machine = *owned;
     machine.clock.fixed = options.run.script.clock;
     CaptureFiles files;
     ScriptPlayer player(options.run.script, options.run.maxReads, &files);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -144,7 +145,8 @@ int run(int argc, char** argv) {
     std::vector<uint8_t> program;
     if (int status = parse(argc, argv, options, program); status >= 0) return status;
 
-    PcMachine pc;
+    auto owned = std::make_unique<PcMachine>();  // on the heap, as in HeadlessRun.cpp
+    PcMachine& pc = *owned;
     pc.clock.fixed = options.script.clock;
     pc.memory.refuseResize = options.refuseResize;
     pc.memory.refuseAllocation = options.refuseAllocation;

@@ -230,10 +230,10 @@ bool VideoRecorder::endFfmpeg() {
 bool VideoRecorder::finish(std::string& reason) {
     if (!broken_.empty() && ffmpeg_ >= 0) stopFfmpeg();  // a failed video is not wanted
     bool ended = endFfmpeg();
-    if (frames_ == 0) {
-        reason = "nothing was recorded";
-    } else if (!broken_.empty()) {
+    if (!broken_.empty()) {
         reason = file_.path() + ": " + broken_;
+    } else if (frames_ == 0) {
+        reason = "nothing was recorded";
     } else if (!ended) {
         reason = file_.path() + ": ffmpeg failed";
     } else if (lastWrite(file_.temporaryPath()).second == 0) {

@@ -29,6 +29,8 @@ void ScriptPlayer::capture(const PcMachine& machine) const {
 }
 
 int ScriptPlayer::finish(int status) const {
+    // A run that failed or was stopped has said so already.
+    if (status != 0) return status;
     std::string owed;
     for (const auto* captures : {&script_.snapshots, &script_.dumps}) {
         for (const Capture& capture : *captures) {
@@ -38,5 +40,5 @@ int ScriptPlayer::finish(int status) const {
     }
     if (owed.empty()) return status;
     tell(owed + " not written: the run ended at read " + std::to_string(captured_));
-    return status == 0 ? 1 : status;
+    return 1;
 }

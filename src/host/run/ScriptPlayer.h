@@ -20,8 +20,8 @@ public:
     // At every read of the keyboard port; throws RunStopped.
     void onRead(PcMachine& machine) const;
 
-    // At the end of a run: a run that ended with snapshots or dumps still owed (at
-    // reads it never reached) says which, and its status 0 becomes 1, since files
+    // At the end of a run: one that ended well (status 0) with snapshots or dumps
+    // still owed, at reads it never reached, says which and ends with 1, since files
     // asked for are missing. Returns the run's status.
     int finish(int status) const;
 

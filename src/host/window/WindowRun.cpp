@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <optional>
 
@@ -213,7 +214,8 @@ int runWindow(const RunOptions& run, const WindowOptions& window, const std::opt
     Clock::time_point start = Clock::now();
     try {
         WindowSession session(run, window, recordPath, start);
-        PcMachine machine;
+        auto owned = std::make_unique<PcMachine>();  // on the heap, as in HeadlessRun.cpp
+        PcMachine& machine = *owned;
         machine.clock.fixed = run.script.clock;
         auto onRead = [&session](PcMachine& m) { session.onRead(m); };
         machine.onKeyboardRead(onRead);
