@@ -35,8 +35,8 @@ public:
 
     struct Exit {
         const char* endedThrough = nullptr;  // "int 21h 4Ch" or "int 20h", once the program has ended
-        std::optional<RunStopped> stopped;  // by the script
-        std::string fault;                  // anything the program must never do
+        std::optional<RunStopped> stopped;   // by the script
+        std::string fault;                   // anything the program must never do
     };
 
     // Counts of what the program asked of DOS and the display.
@@ -91,9 +91,9 @@ private:
     bool repeating_ = false;        // the instruction under way is a rep string instruction
     bool repeatCount32_ = false;    // its count is ECX, not CX
     uint32_t repeatCountBefore_ = 0;
-    bool repeatConditional_ = false;  // cmps or scas: the flags may end it early
-    bool repeatWhileEqual_ = false;   // rep/repe (F3h) rather than repne (F2h)
-    uint32_t repeatLeft_ = 0;         // iterations held back for the slices to come
-    uint32_t repeatStart_ = 0;        // the offset of its first prefix, to run it again
+    bool repeatConditional_ = false;    // cmps or scas: the flags may end it early
+    bool repeatWhileEqual_ = false;     // rep/repe (F3h) rather than repne (F2h)
+    uint32_t repeatLeft_ = 0;           // iterations held back for the slices to come
+    uint32_t repeatStart_ = 0;          // the offset of its first prefix, to run it again
     std::optional<uint32_t> resumeAt_;  // where run() starts the emulator again
 };

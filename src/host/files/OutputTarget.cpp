@@ -66,7 +66,8 @@ OutputTarget outputTarget(const std::string& name) {
     target.path = followLinks(name, target.error);
     if (!target.error.empty() || status.type() == fs::file_type::not_found) return target;
     // The links followed by hand must come to the file the kernel found.
-    struct stat found {}, followed {};
+    struct stat found {
+    }, followed{};
     if (stat(name.c_str(), &found) != 0 || lstat(target.path.c_str(), &followed) != 0 || !sameFile(found, followed)) {
         target.error = name + ": cannot tell which file it names";
         target.path.clear();

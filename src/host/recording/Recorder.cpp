@@ -1,6 +1,5 @@
 #include "host/recording/Recorder.h"
 
-
 #include "host/files/OutputFile.h"
 #include "host/files/OutputTarget.h"
 #include "host/recording/GifRecorder.h"

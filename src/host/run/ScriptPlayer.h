@@ -30,6 +30,6 @@ private:
 
     Script script_;
     uint64_t maxReads_;
-    CaptureSink* captures_;  // may be null when the script has no captures
+    CaptureSink* captures_;          // may be null when the script has no captures
     mutable uint64_t captured_ = 0;  // the last read whose captures were all made
 };
