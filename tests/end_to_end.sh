@@ -136,7 +136,7 @@ cmp -s semi-target.bin semi.bin || fail "the dump through a link is not in the l
 # /dev/stdout is a link to /proc/self/fd/1: followed to a file, the file is written;
 # to a pipe, refused, and the link stays. Only in a mount namespace of its own, on
 # a /dev of its own.
-if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+if [ "$(id -u)" -eq 0 ] && unshare -m sh -c 'mount -t tmpfs tmpfs /dev' 2>/dev/null; then
   : >stdin.bin
   unshare -m bash -c '
     mount -t tmpfs tmpfs /dev || exit 9
@@ -154,7 +154,7 @@ if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
   [ -s piped.bin ] && fail "--dump 19:/dev/stdout into a pipe wrote to it"
   [ "$(cat links.txt 2>/dev/null)" = kept ] || fail "/dev/stdout or /dev/stdin was replaced"
 else
-  echo "skip: /dev/stdout on a /dev of its own (needs root and unshare)"
+  echo "skip: /dev/stdout on a /dev of its own (needs root, unshare and a tmpfs mount)"
 fi
 
 # A capture at a read the run never reaches: status 1, and a line naming it.
