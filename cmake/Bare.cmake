@@ -1,0 +1,53 @@
+# littleintro.img: LITTLE.COM, unchanged, on a bootable 1.44 MB floppy with a boot
+# sector and a stub of our own that stand in for DOS (src/platform/bare). Both are
+# GNU as (.code16, assembled through g++ for the #ifdefs), linked by GNU ld to flat
+# images as LITTLE.COM is; make_image.py lays out the FAT12 floppy around them.
+# A Debug build's stub logs the DOS services it refuses to port E9h.
+if(NOT TARGET little_com)
+  return()
+endif()
+find_package(Python3 COMPONENTS Interpreter)
+if(NOT Python3_FOUND)
+  message(STATUS "littleintro: python3 not found: littleintro.img is left out")
+  return()
+endif()
+
+set(BARE_DIR ${CMAKE_SOURCE_DIR}/src/platform/bare)
+set(BARE_BUILD_DIR ${CMAKE_BINARY_DIR}/bare)
+set(BARE_FLAGS -m32 -x assembler-with-cpp "-DLOG_FLAGS=$<IF:$<CONFIG:Debug>,1,0>")
+set(BARE_LINK ${CMAKE_CXX_COMPILER} -m32 -nostdlib -no-pie -fuse-ld=bfd -Wl,--build-id=none)
+
+# bare_flat(OUTPUT LINKER_SCRIPT SOURCES...): the sources assembled and linked to a flat image.
+function(bare_flat output script)
+  set(objects)
+  foreach(source ${ARGN})
+    get_filename_component(name ${source} NAME_WE)
+    set(object ${BARE_BUILD_DIR}/${name}.o)
+    add_custom_command(
+      OUTPUT ${object}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${BARE_BUILD_DIR}
+      COMMAND ${CMAKE_CXX_COMPILER} ${BARE_FLAGS} -c ${source} -o ${object}
+      DEPENDS ${source}
+      COMMAND_EXPAND_LISTS)
+    list(APPEND objects ${object})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${BARE_LINK} -T ${script} -o ${output} ${objects}
+    DEPENDS ${objects} ${script}
+    COMMAND_EXPAND_LISTS)
+endfunction()
+
+set(BARE_BOOT ${BARE_BUILD_DIR}/BootSector.bin)
+set(BARE_STUB ${BARE_BUILD_DIR}/Stub.bin)
+set(BARE_IMAGE_MAKER ${BARE_DIR}/make_image.py)
+bare_flat(${BARE_BOOT} ${BARE_DIR}/boot.ld ${BARE_DIR}/BootSector.S)
+bare_flat(${BARE_STUB} ${BARE_DIR}/stub.ld ${BARE_DIR}/Stub.S ${BARE_DIR}/DosServices.S ${BARE_DIR}/CpuCheck.S)
+
+set(LITTLE_IMAGE ${CMAKE_BINARY_DIR}/littleintro.img)
+add_custom_command(
+  OUTPUT ${LITTLE_IMAGE}
+  COMMAND ${Python3_EXECUTABLE} ${BARE_IMAGE_MAKER} ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${LITTLE_IMAGE}
+  DEPENDS ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${BARE_IMAGE_MAKER}
+  COMMENT "Making littleintro.img")
+add_custom_target(little_image ALL DEPENDS ${LITTLE_IMAGE})
