@@ -17,32 +17,35 @@ set(BARE_BUILD_DIR ${CMAKE_BINARY_DIR}/bare)
 set(BARE_FLAGS -m32 -x assembler-with-cpp "-DLOG_FLAGS=$<IF:$<CONFIG:Debug>,1,0>")
 set(BARE_LINK ${CMAKE_CXX_COMPILER} -m32 -nostdlib -no-pie -fuse-ld=bfd -Wl,--build-id=none)
 
-# bare_flat(OUTPUT LINKER_SCRIPT SOURCES...): the sources assembled and linked to a flat image.
-function(bare_flat output script)
-  set(objects)
-  foreach(source ${ARGN})
-    get_filename_component(name ${source} NAME_WE)
-    set(object ${BARE_BUILD_DIR}/${name}.o)
-    add_custom_command(
-      OUTPUT ${object}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${BARE_BUILD_DIR}
-      COMMAND ${CMAKE_CXX_COMPILER} ${BARE_FLAGS} -c ${source} -o ${object}
-      DEPENDS ${source}
-      COMMAND_EXPAND_LISTS)
-    list(APPEND objects ${object})
-  endforeach()
+# bare_object(SOURCE): bare/NAME.o, assembled from SOURCE.
+function(bare_object source)
+  get_filename_component(name ${source} NAME_WE)
+  add_custom_command(
+    OUTPUT ${BARE_BUILD_DIR}/${name}.o
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${BARE_BUILD_DIR}
+    COMMAND ${CMAKE_CXX_COMPILER} ${BARE_FLAGS} -c ${source} -o ${BARE_BUILD_DIR}/${name}.o
+    DEPENDS ${source}
+    COMMAND_EXPAND_LISTS)
+endfunction()
+
+# bare_flat(OUTPUT LINK_OPTIONS OBJECTS...): the objects linked to a flat image.
+function(bare_flat output options)
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${BARE_LINK} -T ${script} -o ${output} ${objects}
-    DEPENDS ${objects} ${script}
+    COMMAND ${BARE_LINK} ${options} -o ${output} ${ARGN}
+    DEPENDS ${ARGN}
     COMMAND_EXPAND_LISTS)
 endfunction()
 
 set(BARE_BOOT ${BARE_BUILD_DIR}/BootSector.bin)
 set(BARE_STUB ${BARE_BUILD_DIR}/Stub.bin)
 set(BARE_IMAGE_MAKER ${BARE_DIR}/make_image.py)
-bare_flat(${BARE_BOOT} ${BARE_DIR}/boot.ld ${BARE_DIR}/BootSector.S)
-bare_flat(${BARE_STUB} ${BARE_DIR}/stub.ld ${BARE_DIR}/Stub.S ${BARE_DIR}/DosServices.S ${BARE_DIR}/CpuCheck.S)
+foreach(name BootSector Stub DosServices CpuCheck)
+  bare_object(${BARE_DIR}/${name}.S)
+endforeach()
+bare_flat(${BARE_BOOT} "-T;${BARE_DIR}/boot.ld" ${BARE_BUILD_DIR}/BootSector.o)
+bare_flat(${BARE_STUB} "-T;${BARE_DIR}/stub.ld" ${BARE_BUILD_DIR}/Stub.o ${BARE_BUILD_DIR}/DosServices.o
+          ${BARE_BUILD_DIR}/CpuCheck.o)
 
 set(LITTLE_IMAGE ${CMAKE_BINARY_DIR}/littleintro.img)
 add_custom_command(
