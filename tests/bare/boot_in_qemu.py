@@ -95,11 +95,12 @@ class Qemu:
     def key(self, qcode):
         self.command("send-key", keys=[{"type": "qcode", "data": qcode}], **{"hold-time": KEY_HOLD_MS})
 
-    def planes(self):
+    def planes(self, running=True):
         """The four planes of mode 12h, read through the graphics controller's read map
         select (the only way on isapc, whose video memory QEMU maps nowhere else),
         with the machine stopped and the controller's index and map put back."""
-        self.command("stop")
+        if running:
+            self.command("stop")
         try:
             index = self.port_in(0x3CE)
             self.port_out(0x3CE, 4)
@@ -112,7 +113,8 @@ class Qemu:
             self.port_out(0x3CE, index)
             return planes
         finally:
-            self.command("cont")
+            if running:
+                self.command("cont")
 
     def colour_registers(self):
         self.command("stop")
