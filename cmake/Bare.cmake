@@ -1,8 +1,11 @@
 # littleintro.img: LITTLE.COM, unchanged, on a bootable 1.44 MB floppy with a boot
 # sector and a stub of our own that stand in for DOS (src/platform/bare). Both are
-# GNU as (.code16, assembled through g++ for the #ifdefs), linked by GNU ld to flat
-# images as LITTLE.COM is; make_image.py lays out the FAT12 floppy around them.
-# A Debug build's stub logs the DOS services it refuses to port E9h.
+# GNU as (.code16), linked by GNU ld to flat images as LITTLE.COM is: binutils is
+# already needed, the syntax is that of platform/dos's inline assembly, and
+# `.arch i8086` holds the code before the 386 check to the 8086's instructions (nasm
+# would do as well, as one more package). g++ runs the preprocessor over them
+# first. make_image.py lays out the FAT12 floppy around them. A Debug build's stub
+# logs the DOS services it refuses to port E9h.
 if(NOT TARGET little_com)
   return()
 endif()
