@@ -333,8 +333,11 @@ def main():
     # and ends with the carry and AX it got back: AL = carry, BX = AX.
     with open("unknown-service.com", "wb") as f:
         f.write(bytes([0xB8, 0x00, 0x30, 0xCD, 0x21, 0x89, 0xC3, 0xB8, 0x00, 0x4C, 0x14, 0x00, 0xCD, 0x21]))
-    with open("int20.com", "wb") as f:
-        f.write(bytes([0xCD, 0x20]))
+    # Programs that end at once: by int 20h; by a near ret (to the int 20h at PSP:0000,
+    # through the zero word on the stack); by 4Ch with BX = the stack pointer they got.
+    for name, code in (("int20", [0xCD, 0x20]), ("ret", [0xC3]), ("stack", [0x89, 0xE3, 0xB8, 0x00, 0x4C, 0xCD, 0x21])):
+        with open(f"{name}.com", "wb") as f:
+            f.write(bytes(code))
     cases = [
         # name | image options | program | the stub's log
         ("no-resize", ["--memory-kib", "64", "--log", "all"], com,
@@ -348,6 +351,11 @@ def main():
           "program ended"]),
         ("unknown-service-logged", ["--log", "refused"], "unknown-service.com", ["int 21h AX=3000 BX=0000: refused"]),
         ("int20", ["--log", "all"], "int20.com", ["program started", "program ended"]),
+        ("ret", ["--log", "all"], "ret.com", ["program started", "program ended"]),
+        ("stack", ["--log", "all"], "stack.com",
+         ["program started", "int 21h AX=4C00 BX=FFFE: the program ends", "program ended"]),
+        ("stack-in-32-kib", ["--memory-kib", "64", "--log", "all"], "stack.com",
+         ["program started", "int 21h AX=4C00 BX=7FFE: the program ends", "program ended"]),
     ]
     failures = 0
     try:

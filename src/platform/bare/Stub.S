@@ -88,7 +88,6 @@ runProgram:
     call clearProgramMemory
     call makePsp
     movw $COM_ADDRESS, %si
-    xorw %ax, %ax
     movw $0x100, %di
     movw comBytes, %cx
     movw $PSP_SEGMENT, %ax
@@ -98,14 +97,15 @@ runProgram:
     call flushKeys
     movw $startedText, %si
     call logService
-    // The stack at the top of the program's 64 KiB, or of what memory there is.
+    // The stack from the top of the program's 64 KiB (offset 0 again), or of what
+    // memory there is, with a zero word on it: a near ret to PSP:0000 is int 20h.
     movw memoryTop, %ax
     subw $PSP_SEGMENT, %ax
-    movw $0xFFFE, %bx
+    xorw %bx, %bx
     cmpw $0x1000, %ax
     jae 1f
     shlw $4, %ax
-    leaw -2(%eax), %bx
+    movw %ax, %bx
 1:  cli
     movw $PSP_SEGMENT, %ax
     movw %ax, %ss
