@@ -59,9 +59,12 @@ def fat12(clusters):
     return bytes(table).ljust(FAT_SECTORS * SECTOR, b"\0")
 
 
+FIRST_DAY = 1 << 5 | 1  # 1980-01-01, the first day a FAT can date
+
+
 def directory_entry(name, attributes, size=0, cluster=0):
-    # Time and date stay 0 (1980-01-01 00:00), so that the image is reproducible.
-    return name + struct.pack("<B10xHHHI", attributes, 0, 0, cluster, size)
+    # Written at midnight on the first day, so that the image is reproducible.
+    return name + struct.pack("<B10xHHHI", attributes, 0, FIRST_DAY, cluster, size)
 
 
 def make_image(boot, stub, com, settings):
