@@ -29,6 +29,10 @@ for command in run dos web package; do
     for p in ${list[$command]}; do [[ ${list[test]} == *" $p "* ]] || fail "./dev test misses $p of ./dev $command"; done
 done
 "$dev" packages nothing >/dev/null 2>&1 && fail "./dev packages takes an unknown command"
+# The README's table names run's packages one by one.
+readme_run=$(grep -m1 '^| `./dev run' "$1/README.md" | cut -d'|' -f3 | tr -d ' ' | tr ',' '\n' | sort)
+[ "$readme_run" = "$(tr ' ' '\n' <<<"${list[run]}" | sed '/^$/d' | sort)" ] ||
+    fail "the README's table gives ./dev run the packages $(echo $readme_run), not${list[run]}"
 
 # The run itself: only where run's packages are all there, so that it installs nothing.
 # shellcheck disable=SC2086
