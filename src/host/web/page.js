@@ -112,6 +112,7 @@ function glPainter(canvas) {
     const probe = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
     const info = probe?.getExtension('WEBGL_debug_renderer_info');
     const renderer = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+    probe?.getExtension('WEBGL_lose_context')?.loseContext();  // (let it go at once)
     if (!probe || /swiftshader|llvmpipe|softpipe|software/i.test(renderer)) return null;
   }
   const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false });
@@ -205,7 +206,8 @@ const picture = {
   // source pixels) where the intro says what changed since the picture before.
   show(rgba, width, height, boxes) {
     const image = new ImageData(rgba, width, height);
-    if (screenCanvas.width !== width || screenCanvas.height !== height) {
+    const newSize = screenCanvas.width !== width || screenCanvas.height !== height;
+    if (newSize) {
       screenCanvas.width = width;
       screenCanvas.height = height;
       boxes = null;
@@ -214,7 +216,9 @@ const picture = {
     for (const { left, top, right, bottom } of boxes || []) {
       this.screenContext.putImageData(image, 0, 0, left, top, right - left, bottom - top);
     }
-    this.place();
+    // (Only at a new size: the stage's size is looked up then, and by the ResizeObserver,
+    // never at every picture, where it would make the browser lay out the page first.)
+    if (newSize || !this.placed) this.place();
     this.painter.paint(rgba, width, height, boxes);
     if (this.onShow) this.onShow();
   },
