@@ -21,6 +21,8 @@
 #include "host/recording/VideoRecorder.h"
 #include "host/run/DemoScript.h"
 #include "host/run/ModePace.h"
+#include "platform/emulated/FrameMaker.h"
+#include "platform/emulated/NearestMap.h"
 #include "platform/emulated/PcMachine.h"
 #include "platform/emulated/Vga.h"
 
@@ -152,6 +154,17 @@ TEST(RecordedGif, ShowsTheSnapshotsAtTheirReadsAndLastsTheRun) {
     }
 }
 
+// A display frame as a recording shows it: its numbers at 640 × 480 and the
+// colours in use.
+PalettedFrame recorded(const DisplayFrame& frame) {
+    PalettedFrame out{{}, {frame.palette.begin(), frame.palette.begin() + frame.colours}};
+    std::vector<uint32_t> columns = nearestMap(frame.width, kRecordingWidth);
+    for (uint32_t row : nearestMap(frame.height, kRecordingHeight)) {
+        for (uint32_t column : columns) out.pixels.push_back(frame.pixels[size_t{row} * frame.width + column]);
+    }
+    return out;
+}
+
 // The colours of a paletted frame, pixel by pixel.
 Rgb coloursOf(const PalettedFrame& frame) {
     Rgb out;
@@ -211,15 +224,17 @@ TEST(RecordedGif, EveryFrameDecodesToThePictureGiven) {
         GifRecorder::open((folder.path / "steps.gif").string(), Existing::Replace, reason);
     ASSERT_NE(recorder, nullptr) << reason;
     Vga vga;
+    FrameMaker maker;
     std::vector<Rgb> given;  // a frame for each change of the paletted picture
     PalettedFrame last;
     for (const Step& step : steps) {
         for (int i = 0; i < 3; ++i) {
             step(vga, i);
-            PalettedFrame now = palettedFrame(vga, 0);
-            if (now != last) given.push_back(coloursOf(now));
+            const DisplayFrame& frame = maker.make(vga, 0);
+            PalettedFrame now = recorded(frame);
+            if (now.pixels != last.pixels || now.colours != last.colours) given.push_back(coloursOf(now));
             last = now;
-            recorder->addFrame(vga, 0, 0.04);
+            recorder->addFrame(&frame, 0.04);
         }
     }
     ASSERT_TRUE(recorder->finish(reason)) << reason;
@@ -356,13 +371,15 @@ TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreeNames) {
     TempFolder folder;
     fs::create_directory(folder.path / "captures");
     writeText(folder.path / "captures" / "littleintro-0001.gif", "an earlier capture");
-    RecordingSwitch recording((folder.path / "first.gif").string(), std::nullopt, (folder.path / "captures").string());
+    ModePace pace;
+    RecordingSwitch recording((folder.path / "first.gif").string(), pace, (folder.path / "captures").string());
     PcMachine machine;
+    FrameMaker frames;
     std::string message;
     for (int round = 0; round < 3; ++round) {
         EXPECT_TRUE(recording.toggle(machine, message)) << message;
         EXPECT_TRUE(recording.active());
-        for (int read = 0; read < 10; ++read) EXPECT_TRUE(recording.onRead(machine, message)) << message;
+        for (int read = 0; read < 10; ++read) EXPECT_TRUE(recording.onRead(machine, frames, message)) << message;
         EXPECT_TRUE(recording.toggle(machine, message)) << message;
         EXPECT_FALSE(recording.active());
     }
@@ -371,7 +388,7 @@ TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreeNames) {
     for (const char* name : made) {
         int totalCs = 0;
         decodeGif(folder.path / name, totalCs);
-        EXPECT_EQ(totalCs, std::llround(10 * 100 / refreshRate(0x03, std::nullopt))) << name;
+        EXPECT_EQ(totalCs, std::llround(10 * 100 / refreshRate(0x03))) << name;
     }
     EXPECT_EQ(contentsOf(folder.path / "captures" / "littleintro-0001.gif"), "an earlier capture");
     std::vector<std::string> names = folder.names();
@@ -383,11 +400,13 @@ TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreeNames) {
 // recording fails, leaving nothing, and the run is marked as failed.
 TEST(RecordingSwitch, NeverReplacesAFileThatTookItsNameMeanwhile) {
     TempFolder folder;
-    RecordingSwitch recording(std::nullopt, std::nullopt, folder.path.string());
+    ModePace pace;
+    RecordingSwitch recording(std::nullopt, pace, folder.path.string());
     PcMachine machine;
+    FrameMaker frames;
     std::string message;
     ASSERT_TRUE(recording.start(machine, message)) << message;
-    EXPECT_TRUE(recording.onRead(machine, message)) << message;
+    EXPECT_TRUE(recording.onRead(machine, frames, message)) << message;
     fs::path taken = folder.path / "littleintro-0001.gif";
     writeText(taken, "written meanwhile");
     EXPECT_FALSE(recording.stop(message));

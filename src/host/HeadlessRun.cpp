@@ -7,6 +7,8 @@
 #include "host/recording/RecordingSwitch.h"
 #include "host/run/IntroRun.h"
 #include "host/run/ScriptPlayer.h"
+#include "host/run/ModePace.h"
+#include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
 
 int runHeadless(const HostOptions& options) {
@@ -14,17 +16,19 @@ int runHeadless(const HostOptions& options) {
     machine.clock.fixed = options.run.script.clock;
     CaptureFiles files;
     ScriptPlayer player(options.run.script, options.run.maxReads, &files);
-    RecordingSwitch recording(options.recordPath, options.run.fps);
+    ModePace pace(options.run.fps);
+    FrameMaker frames;  // made only at the reads a recording wants them
+    RecordingSwitch recording(options.recordPath, pace);
     std::string message;
     if (recording.wanted() && !recording.start(machine, message)) {
         std::fprintf(stderr, "littleintro: %s\n", message.c_str());
         return 2;
     }
     recording.reportEvery(5.0);
-    auto onRead = [&player, &recording](PcMachine& m) {
+    auto onRead = [&player, &recording, &frames](PcMachine& m) {
         player.onRead(m);
         std::string failure;
-        if (!recording.onRead(m, failure)) throw RunStopped{1, failure};
+        if (!recording.onRead(m, frames, failure)) throw RunStopped{1, failure};
     };
     machine.onKeyboardRead(onRead);
     int status = runIntro(machine);

@@ -127,7 +127,7 @@ void addRecordingOptions(CLI::App& app, HostOptions& options) {
 // Checks the recording target and turns --demo into its key script; throws ScriptError.
 void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
     if (options.demo && texts.script.keys) throw ScriptError{"--demo presses its own keys: drop --keys"};
-    if (options.demo) options.run.script.keys = demoKeys(options.run.fps);
+    if (options.demo) options.run.script.keys = demoKeys(ModePace(options.run.fps));
     std::string reason;
     if (options.recordPath && !checkRecordingPath(*options.recordPath, reason)) throw ScriptError{reason};
 }

@@ -3,7 +3,7 @@
 #include "host/run/CaptureSink.h"
 #include "host/run/StopSignals.h"
 #include "platform/emulated/PcMachine.h"
-#include "platform/emulated/VgaRenderer.h"
+#include "platform/emulated/FrameMaker.h"
 
 void ScriptPlayer::onRead(PcMachine& machine) const {
     stopIfSignalled();

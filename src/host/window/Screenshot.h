@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/emulated/VgaRenderer.h"
+#include "platform/emulated/NearestMap.h"
 
 // The picture as the monitor shows it, in square pixels at 4:3, by repeating source
 // pixels (nearest neighbours): 320×200 becomes 1600×1200 with no loss (each pixel

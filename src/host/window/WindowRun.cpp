@@ -10,6 +10,7 @@
 #include "host/files/PngFile.h"
 #include "host/recording/RecordingSwitch.h"
 #include "host/run/IntroRun.h"
+#include "host/run/ModePace.h"
 #include "host/run/RunOptions.h"
 #include "host/run/ScriptPlayer.h"
 #include "host/run/StopSignals.h"
@@ -19,7 +20,7 @@
 #include "host/window/Screenshot.h"
 #include "host/window/WindowOptions.h"
 #include "platform/emulated/PcMachine.h"
-#include "platform/emulated/VgaRenderer.h"
+#include "platform/emulated/FrameMaker.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ using Clock = std::chrono::steady_clock;
 
 // Everything the window adds to the emulated PC, run at each read of its keyboard
 // port: show the picture the intro has drawn so far, wait for the tick, take the
-// events that came in meanwhile, then let the script act on top of them.
+// events that came in meanwhile, then let the script act on top of them, and the
+// recording take its frame. The display's frame is made at most once a read, for
+// the window, the screenshots and the recording alike, and the window takes every
+// frame made.
 //
 // Key bytes that came since the last read are all sent, in order, and the port keeps
 // the last of them, as the keyboard controller does: a tick is far longer than the
@@ -40,9 +44,10 @@ public:
                   Clock::time_point start)
         : options_(window),
           display_(window),
-          pacer_(run.fps, display_.events().precise() ? Clock::duration::zero() : Pacer::kEventSlack),
+          pace_(run.fps),
+          pacer_(pace_, display_.events().precise() ? Clock::duration::zero() : Pacer::kEventSlack),
           player_(run.script, run.maxReads, &captureFiles_),
-          recording_(recordPath, run.fps, window.captureDir),
+          recording_(recordPath, pace_, window.captureDir),
           start_(start) {
         // Ticks faster than the display would be drawn in vain: cap the presents.
         minPresentInterval_ = std::chrono::duration<double>(1 / std::max(75.0, display_.refreshRate()));
@@ -53,10 +58,9 @@ public:
         pacer_.waitForTick(machine.vga.mode, [&](Clock::time_point until) { waitForEvents(machine, until); });
         pumpEvents(machine);
         player_.onRead(machine);
-        double rate = pacer_.rate(machine.vga.mode);
         std::string failure;
-        bool recorded = rate > 0 ? recording_.onRead(machine, 1 / rate, failure) : recording_.onRead(machine, failure);
-        if (!recorded) tellRecording(failure);
+        if (!recording_.onRead(machine, frames_, failure)) tellRecording(failure);
+        if (frames_.madeAt(machine.keyboardReads)) frame(machine);  // one the recording made
     }
 
     // --record: the recording runs from the first read; false if it cannot start.
@@ -85,6 +89,17 @@ public:
     }
 
 private:
+    // The frame of this read, made now if it is not yet; the window takes it.
+    const DisplayFrame& frame(const PcMachine& machine) {
+        const DisplayFrame& frame = frames_.at(machine.vga, machine.keyboardReads);
+        if (frame.serial != taken_) {
+            taken_ = frame.serial;
+            display_.take(frame);
+            unshown_ = unshown_ || !frame.damage.empty() || frame.paletteChanged;
+        }
+        return frame;
+    }
+
     void present(const PcMachine& machine) {
         const Capture* captured = nullptr;
         for (const Capture& capture : options_.presentedCaptures) {
@@ -93,10 +108,11 @@ private:
         Clock::time_point now = Clock::now();
         if (captured == nullptr && presented_ && now - lastPresent_ < minPresentInterval_) return;
         // A picture that stands still (the title) is drawn once, not at every tick.
-        bool changed = renderer_.update(machine.vga, machine.keyboardReads);
-        if (captured == nullptr && presented_ && !changed && !display_.wantsRedraw()) return;
+        const DisplayFrame& shown = frame(machine);
+        if (captured == nullptr && presented_ && !unshown_ && !display_.wantsRedraw()) return;
         RgbImage readBack;
-        display_.present(renderer_.picture(), captured != nullptr ? &readBack : nullptr);
+        display_.present(shown, captured != nullptr ? &readBack : nullptr);
+        unshown_ = false;
         std::string reason;
         if (captured != nullptr && !writePng(captured->path, readBack, reason)) throw RunStopped{1, reason};
         if (!presented_) firstPresent_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
@@ -138,11 +154,11 @@ private:
                 saveScreenshot(machine);
                 break;
             case HostKey::Slower:
-                pacer_.slower();
+                pace_.slower();
                 showRate(machine);
                 break;
             case HostKey::Faster:
-                pacer_.faster();
+                pace_.faster();
                 showRate(machine);
                 break;
             case HostKey::Record:
@@ -156,7 +172,7 @@ private:
     void saveScreenshot(const PcMachine& machine) {
         std::string path = firstFreeName(options_.captureDir, ".png");
         std::string reason;
-        RgbImage picture = monitorPicture(renderDisplay(machine.vga, machine.keyboardReads));
+        RgbImage picture = monitorPicture(toRgb(frame(machine)));
         if (writePng(path, picture, reason, Existing::Keep)) {
             std::fprintf(stderr, "littleintro: saved %s\n", path.c_str());
             display_.flashTitle("saved " + path);
@@ -179,7 +195,7 @@ private:
     }
 
     void showRate(const PcMachine& machine) {
-        double rate = pacer_.rate(machine.vga.mode);
+        double rate = pace_.ticksPerSecond(machine.vga.mode);
         char note[48];
         if (rate > 0) {
             std::snprintf(note, sizeof note, "%.2f ticks a second", rate);
@@ -191,13 +207,16 @@ private:
 
     const WindowOptions& options_;
     Display display_;
+    ModePace pace_;
     Pacer pacer_;
     KeyRouter keys_;
     CaptureFiles captureFiles_;
     ScriptPlayer player_;
     RecordingSwitch recording_;
     Clock::time_point start_;
-    DisplayRenderer renderer_;
+    FrameMaker frames_;
+    uint64_t taken_ = 0;    // the last frame the window took
+    bool unshown_ = false;  // true if a frame taken since the last present changed the picture
     std::chrono::duration<double> minPresentInterval_{};
     bool presented_ = false;
     Clock::time_point lastPresent_;
