@@ -8,8 +8,8 @@
 #include "host/run/IntroRun.h"
 #include "host/run/RunStopped.h"
 #include "host/window/FrameScaler.h"
-#include "platform/emulated/PcMachine.h"
 #include "platform/emulated/FrameMaker.h"
+#include "platform/emulated/PcMachine.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "platform/emulated/Vga.h"
 #include "platform/emulated/FrameMaker.h"
+#include "platform/emulated/Vga.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "host/files/CaptureFiles.h"
 #include "host/recording/RecordingSwitch.h"
 #include "host/run/IntroRun.h"
-#include "host/run/ScriptPlayer.h"
 #include "host/run/ModePace.h"
+#include "host/run/ScriptPlayer.h"
 #include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
 

@@ -92,35 +92,54 @@ bool GifRecorder::send() {
     return error_.empty();
 }
 
-// Marks the pixels the canvas already shows in their colour: those outside the
-// damage whose colour stayed. Returns the smallest rectangle around the others.
+// Marks the pixels the canvas already shows in their colour, and returns the
+// smallest rectangle around the others. Numbers change only where the display's
+// damage says; so unless a colour changed under its number, only the pixels there
+// are looked at: a row drawn again keeps most of its pixels, which are best sent
+// transparent.
 GifRectangle GifRecorder::markKept(const PalettedFrame& frame) {
     kept_.assign(frame.pixels.size(), 1);
+    bool recoloured = frame.colours.size() > shown_.colours.size() ||
+                      !std::equal(frame.colours.begin(), frame.colours.end(), shown_.colours.begin());
+    std::vector<RecordingDamage::Box> all{{0, 0, kRecordingWidth, kRecordingHeight}};
     uint32_t left = kRecordingWidth, right = 0, top = kRecordingHeight, bottom = 0;
-    auto unkeep = [&](uint32_t x, uint32_t y, uint32_t width) {
-        std::memset(&kept_[size_t{y} * kRecordingWidth + x], 0, width);
-        left = std::min(left, x);
-        right = std::max(right, x + width);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y + 1);
-    };
-    for (const RecordingDamage::Box& box : pendingDamage_) {
-        for (uint32_t y = box.top; y < box.bottom; ++y) unkeep(box.left, y, box.right - box.left);
-    }
-    std::array<bool, 256> recoloured{};
-    bool anyRecoloured = false;
-    for (size_t n = 0; n < frame.colours.size(); ++n) {
-        recoloured[n] = n >= shownColours_.size() || frame.colours[n] != shownColours_[n];
-        anyRecoloured = anyRecoloured || recoloured[n];
-    }
-    for (uint32_t y = 0; y < kRecordingHeight && anyRecoloured; ++y) {
-        const uint8_t* row = &frame.pixels[size_t{y} * kRecordingWidth];
-        for (uint32_t x = 0; x < kRecordingWidth; ++x) {
-            if (recoloured[row[x]]) unkeep(x, y, 1);
+    for (const RecordingDamage::Box& box : recoloured ? all : pendingDamage_) {
+        for (uint32_t y = box.top; y < box.bottom; ++y) {
+            size_t row = size_t{y} * kRecordingWidth;
+            const uint8_t* now = &frame.pixels[row];
+            const uint8_t* before = &shown_.pixels[row];
+            uint8_t* kept = &kept_[row];
+            uint32_t first = kRecordingWidth, last = 0;
+            for (uint32_t x = box.left; x < box.right; ++x) {
+                if (frame.colours[now[x]] == shown_.colours[before[x]]) continue;
+                kept[x] = 0;
+                first = std::min(first, x);
+                last = x;
+            }
+            if (first == kRecordingWidth) continue;
+            left = std::min(left, first);
+            right = std::max(right, last + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
         }
     }
     if (top == kRecordingHeight) return {0, 0, 1, 1};
     return {left, top, right - left, bottom - top};
+}
+
+// The canvas shows the frame written: its numbers where they changed, its colours.
+void GifRecorder::show(const PalettedFrame& frame) {
+    if (shown_.pixels.empty()) {
+        shown_.pixels = frame.pixels;
+    } else {
+        for (const RecordingDamage::Box& box : pendingDamage_) {
+            for (uint32_t y = box.top; y < box.bottom; ++y) {
+                size_t from = size_t{y} * kRecordingWidth + box.left;
+                std::memcpy(&shown_.pixels[from], &frame.pixels[from], box.right - box.left);
+            }
+        }
+    }
+    shown_.colours = frame.colours;
 }
 
 namespace {
@@ -191,7 +210,7 @@ GifRecorder::Numbering GifRecorder::numbering(const PalettedFrame& frame, const 
 // transparent, which leaves what the canvas shows.
 bool GifRecorder::write(const PalettedFrame& frame, uint16_t delay) {
     GifRectangle box{0, 0, kRecordingWidth, kRecordingHeight};
-    if (!written_) {
+    if (shown_.pixels.empty()) {
         kept_.assign(frame.pixels.size(), 0);
         putScreen(bytes_, kRecordingWidth, kRecordingHeight, kGlobalBits);
         putColourTable(bytes_, {}, kGlobalBits);  // its colours are written at the end
@@ -213,8 +232,7 @@ bool GifRecorder::write(const PalettedFrame& frame, uint16_t delay) {
     if (how.localBits > 0) putColourTable(bytes_, how.localColours, how.localBits);
     const std::vector<uint8_t>& sent = numbersToSend(frame, box, how);
     lzw_.encode(sent.data(), sent.size(), how.codeSize, bytes_);
-    shownColours_ = frame.colours;
-    written_ = true;
+    show(frame);
     return send();
 }
 

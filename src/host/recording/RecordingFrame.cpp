@@ -33,8 +33,7 @@ void RecordingDamage::note(const DisplayFrame& frame) {
     if (frame.width != width_ || frame.height != height_) map(frame.width, frame.height);
     if (!chained) return noteAll();
     for (const DamageBox& damage : frame.damage) {
-        Box box{firstColumn_[damage.left], firstRow_[damage.top], firstColumn_[damage.right],
-                firstRow_[damage.bottom]};
+        Box box{firstColumn_[damage.left], firstRow_[damage.top], firstColumn_[damage.right], firstRow_[damage.bottom]};
         if (box.left < box.right && box.top < box.bottom) boxes_.push_back(box);
     }
     // Frames noted and never taken are taken whole rather than box by box.

@@ -19,8 +19,8 @@ bool RecordingSwitch::start(const PcMachine& machine, std::string& message) {
     bool named = path_ && !pathUsed_;  // the --record file, named on the command line
     std::string path = nextPath();
     std::string reason;
-    recorder_ = openRecorder(path, pace_.chosenRate(machine.vga.mode),
-                             named ? Existing::Replace : Existing::Keep, reason);
+    recorder_ =
+        openRecorder(path, pace_.chosenRate(machine.vga.mode), named ? Existing::Replace : Existing::Keep, reason);
     if (!recorder_) {
         message = reason;
         failed_ = true;

@@ -2,8 +2,8 @@
 
 #include "host/run/CaptureSink.h"
 #include "host/run/StopSignals.h"
-#include "platform/emulated/PcMachine.h"
 #include "platform/emulated/FrameMaker.h"
+#include "platform/emulated/PcMachine.h"
 
 void ScriptPlayer::onRead(PcMachine& machine) const {
     stopIfSignalled();

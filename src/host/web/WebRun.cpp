@@ -10,8 +10,8 @@
 #include "host/run/ScriptPlayer.h"
 #include "host/web/PageImports.h"
 #include "host/web/WebOptions.h"
-#include "platform/emulated/PcMachine.h"
 #include "platform/emulated/FrameMaker.h"
+#include "platform/emulated/PcMachine.h"
 
 namespace {
 

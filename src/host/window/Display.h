@@ -23,7 +23,8 @@
 //       640×480 from the planes) as a colour number a pixel, its palette (the DAC's
 //       6-bit values widened to 8 bits, (v << 2) | (v >> 4)), and its damage: the
 //       boxes that differ from the frame before, and whether the palette changed
-//     → FrameScaler: the damaged pixels through the palette, then along each axis, nearest neighbours up to the largest whole
+//     → FrameScaler: the damaged pixels through the palette, then along each axis, nearest neighbours up to the largest
+//     whole
 //       multiple that fits the window's 4:3 area (320×200 in a 1600×1200 area is ×5
 //       across and ×6 down), then linear to the area, as a bilinear texture filter
 //       would scale that integer-scaled picture; black around the area. Only the

@@ -90,7 +90,7 @@ private:
     std::vector<int> endColumnOf_;    // ...and the first after the last one
     std::vector<int> copiesEnd_;      // source column s: the first after those that copy it
     std::vector<Tap> rows_;
-    uint64_t serial_ = 0;               // the last frame taken
+    uint64_t serial_ = 0;  // the last frame taken
     uint32_t takenWidth_ = 0, takenHeight_ = 0;
     bool all_ = true;                   // everything changed since the last update
     std::vector<Noted> noted_;          // else the changes noted since

@@ -80,7 +80,8 @@ void GpuRenderer::prepareTextures(const DisplayFrame& picture, ScaleFilter filte
     int height = static_cast<int>(picture.height);
     if (source_ == nullptr || width != sourceWidth_ || height != sourceHeight_) {
         if (source_ != nullptr) SDL_DestroyTexture(source_);
-        source_ = makeTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height, SDL_ScaleModeNearest);
+        source_ = makeTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height,
+                              SDL_ScaleModeNearest);
         sourceWidth_ = width;
         sourceHeight_ = height;
     }
@@ -90,7 +91,8 @@ void GpuRenderer::prepareTextures(const DisplayFrame& picture, ScaleFilter filte
     int scaledHeight = height * wholeMultiple(height, areaHeight);
     if (scaled_ == nullptr || scaledWidth != scaledWidth_ || scaledHeight != scaledHeight_) {
         if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-        scaled_ = makeTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_TARGET, scaledWidth, scaledHeight, SDL_ScaleModeLinear);
+        scaled_ = makeTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_TARGET, scaledWidth, scaledHeight,
+                              SDL_ScaleModeLinear);
         scaledWidth_ = scaledWidth;
         scaledHeight_ = scaledHeight;
     }

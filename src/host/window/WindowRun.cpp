@@ -19,8 +19,8 @@
 #include "host/window/Pacer.h"
 #include "host/window/Screenshot.h"
 #include "host/window/WindowOptions.h"
-#include "platform/emulated/PcMachine.h"
 #include "platform/emulated/FrameMaker.h"
+#include "platform/emulated/PcMachine.h"
 
 namespace {
 

@@ -162,7 +162,8 @@ void FrameMaker::makeMode12(const Vga& vga, bool whole) {
         for (uint32_t group = 0; group < 80; ++group) {
             uint32_t nibbles = 0;
             for (uint32_t p = 0; p < 4; ++p) nibbles |= kNibbleSpread[planes_[(p * 480 + y) * 80 + group]] << p;
-            for (uint32_t x = 0; x < 8; ++x, nibbles >>= 4) decoded_[8 * group + x] = static_cast<uint8_t>(nibbles & 15);
+            for (uint32_t x = 0; x < 8; ++x, nibbles >>= 4)
+                decoded_[8 * group + x] = static_cast<uint8_t>(nibbles & 15);
         }
         uint8_t* shown = &frame_.pixels[640 * y];
         if (!whole) appendRowDamage(frame_.damage, shown, decoded_.data(), 640, y);
