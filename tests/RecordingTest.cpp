@@ -134,7 +134,7 @@ HostOptions scriptedRun(const TempFolder& folder, const std::string& recording) 
 
 int runQuietly(const HostOptions& options) {
     testing::internal::CaptureStderr();
-    int status = runHeadless(options);
+    int status = runHeadless(options.run, options.recordPath);
     testing::internal::GetCapturedStderr();
     return status;
 }

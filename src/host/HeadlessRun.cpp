@@ -2,23 +2,23 @@
 
 #include <cstdio>
 
-#include "host/Options.h"
 #include "host/files/CaptureFiles.h"
 #include "host/recording/RecordingSwitch.h"
 #include "host/run/IntroRun.h"
 #include "host/run/ModePace.h"
+#include "host/run/RunOptions.h"
 #include "host/run/ScriptPlayer.h"
 #include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
 
-int runHeadless(const HostOptions& options) {
+int runHeadless(const RunOptions& run, const std::optional<std::string>& recordPath) {
     PcMachine machine;
-    machine.clock.fixed = options.run.script.clock;
+    machine.clock.fixed = run.script.clock;
     CaptureFiles files;
-    ScriptPlayer player(options.run.script, options.run.maxReads, &files);
-    ModePace pace(options.run.fps);
+    ScriptPlayer player(run.script, run.maxReads, &files);
+    ModePace pace(run.fps);
     FrameMaker frames;  // made only at the reads a recording wants them
-    RecordingSwitch recording(options.recordPath, pace);
+    RecordingSwitch recording(recordPath, pace);
     std::string message;
     if (recording.wanted() && !recording.start(machine, message)) {
         std::fprintf(stderr, "littleintro: %s\n", message.c_str());

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         return parsed.exitStatus;
     }
     const HostOptions& options = *parsed.options;
-    if (options.headless) return runHeadless(options);
+    if (options.headless) return runHeadless(options.run, options.recordPath);
 #if defined(LITTLEINTRO_WINDOW)
     return runWindow(options.run, options.window, options.recordPath);
 #else
