@@ -176,19 +176,25 @@ Rgb coloursOf(const PalettedFrame& frame) {
     return out;
 }
 
-// Every frame the recorder is given, decoded again, shows exactly what it was given,
-// whichever way its pixels were sent: rows left alone, points drawn and erased,
-// colours changed under the same numbers, one colour under two numbers, more
-// colours than the global table holds, modes.
-TEST(RecordedGif, EveryFrameDecodesToThePictureGiven) {
-    using Step = void (*)(Vga&, int);
-    const Step steps[] = {
+using RecordingStep = void (*)(Vga&, int);
+
+// Every frame the recorder begins, decoded again, shows exactly the picture at its
+// read, whichever way its pixels were sent: rows left alone, points drawn and
+// erased, a pixel changed and changed back, colours changed under the same
+// numbers, one colour under two numbers, more colours than the global table holds,
+// modes. Reads last `seconds`; the display's frame is made at every read (as for a
+// window) or only when the recorder wants one.
+void expectRecordedAsGiven(double seconds, bool madeEveryRead) {
+    SCOPED_TRACE(testing::Message() << seconds << " s a read, frames made "
+                                    << (madeEveryRead ? "always" : "when wanted"));
+    const RecordingStep steps[] = {
         [](Vga& v, int) { v.setMode(0x13); },
         [](Vga& v, int i) {  // every third row redrawn, as the first routine does
             for (uint32_t y = static_cast<uint32_t>(i) % 3; y < 200; y += 3)
                 for (uint32_t x = 0; x < 320; ++x) v.linear[y * 320 + x] = static_cast<uint8_t>((x * y + i) % 128);
         },
-        [](Vga& v, int i) {  // the colours change, the numbers stay
+        [](Vga& v, int) { v.linear[320 * 50 + 7] ^= 1; },  // changed, and changed back a read later
+        [](Vga& v, int i) {                                // the colours change, the numbers stay
             uint8_t table[3 * 16];
             for (int k = 0; k < 48; ++k) table[k] = static_cast<uint8_t>((k * 7 + i) & 63);
             v.setColourRegisters(0, 16, table);
@@ -225,16 +231,21 @@ TEST(RecordedGif, EveryFrameDecodesToThePictureGiven) {
     ASSERT_NE(recorder, nullptr) << reason;
     Vga vga;
     FrameMaker maker;
-    std::vector<Rgb> given;  // a frame for each change of the paletted picture
+    FrameTimeline timeline;  // when a frame may begin, for the pictures expected
+    std::vector<Rgb> given;  // a frame for each change of the paletted picture where one may begin
     PalettedFrame last;
-    for (const Step& step : steps) {
+    for (const RecordingStep& step : steps) {
         for (int i = 0; i < 3; ++i) {
             step(vga, i);
-            const DisplayFrame& frame = maker.make(vga, 0);
-            PalettedFrame now = recorded(frame);
-            if (now.pixels != last.pixels || now.colours != last.colours) given.push_back(coloursOf(now));
-            last = now;
-            recorder->addFrame(&frame, 0.04);
+            PalettedFrame now = recorded(makeFrame(vga, 0));
+            if (timeline.mayBegin() && (now.pixels != last.pixels || now.colours != last.colours)) {
+                given.push_back(coloursOf(now));
+                timeline.begin();
+                last = now;
+            }
+            timeline.advance(seconds);
+            bool made = madeEveryRead || recorder->wantsFrame();
+            recorder->addFrame(made ? &maker.make(vga, 0) : nullptr, seconds);
         }
     }
     ASSERT_TRUE(recorder->finish(reason)) << reason;
@@ -242,6 +253,12 @@ TEST(RecordedGif, EveryFrameDecodesToThePictureGiven) {
     std::vector<Showing> showings = decodeGif(folder.path / "steps.gif", totalCs);
     ASSERT_EQ(showings.size(), given.size());
     for (size_t i = 0; i < given.size(); ++i) EXPECT_TRUE(showings[i].picture == given[i]) << "frame " << i;
+}
+
+TEST(RecordedGif, EveryFrameDecodesToThePictureAtItsRead) {
+    expectRecordedAsGiven(0.04, true);    // a frame may begin at every read
+    expectRecordedAsGiven(0.007, true);   // a few reads a frame: their damage adds up
+    expectRecordedAsGiven(0.007, false);  // the frames between not even made
 }
 
 TEST(RecordedVideo, LosslessMkvHoldsOneFrameAReadMatchingTheSnapshots) {

@@ -147,9 +147,11 @@ void FrameScaler::takePicture(const DisplayFrame& picture, bool whole) {
         noted_.clear();
         for (uint32_t y = 0; y < picture.height; ++y) noted_.push_back({y, {0, static_cast<int>(picture.width)}});
     } else {
-        std::sort(noted_.begin(), noted_.end(), [](const Noted& a, const Noted& b) {
+        auto before = [](const Noted& a, const Noted& b) {
             return a.row != b.row ? a.row < b.row : a.change.left < b.change.left;
-        });
+        };
+        // One frame's boxes of a row each are in order already; a text frame's are not.
+        if (!std::is_sorted(noted_.begin(), noted_.end(), before)) std::sort(noted_.begin(), noted_.end(), before);
     }
     for (size_t i = 0; i < noted_.size();) {
         uint32_t y = noted_[i].row;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/emulated/Cp437Font.h"
@@ -32,29 +33,47 @@ uint32_t paletteOf(const Vga& vga, std::array<uint32_t, 256>& palette) {
     return 16;
 }
 
-// Appends the boxes of row y where `before` and `now` differ, in blocks of
-// kDamageBlock pixels: a block that differs, or a run of them with gaps of at most
-// one block, is one box, its ends cut to the pixels that differ.
-void appendRowDamage(std::vector<DamageBox>& damage, const uint8_t* before, const uint8_t* now, uint32_t width,
-                     uint32_t y) {
-    constexpr uint32_t kBlock = FrameMaker::kDamageBlock;
-    size_t first = damage.size();
-    for (uint32_t x = 0; x < width; x += kBlock) {
-        uint32_t end = std::min(x + kBlock, width);
-        bool same = end - x == kBlock ? std::memcmp(before + x, now + x, kBlock) == 0
-                                      : std::memcmp(before + x, now + x, end - x) == 0;
-        if (same) continue;
-        if (damage.size() > first && x - damage.back().right <= kBlock) {
-            damage.back().right = end;
+// Damage boxes of one row, block by block (FrameMaker::kDamageBlock pixels): a
+// block that differs, or a run of them with gaps of at most one block, is one box,
+// its ends cut to the pixels that differ.
+class RowDamage {
+public:
+    RowDamage(std::vector<DamageBox>& damage, uint32_t y) : damage_(damage), y_(y) {}
+
+    // Block `block` differs from the frame before in pixels [first, last] of it.
+    void add(uint32_t block, uint32_t first, uint32_t last) {
+        constexpr uint32_t kBlock = FrameMaker::kDamageBlock;
+        if (open_ && block - lastBlock_ <= 2) {
+            damage_.back().right = kBlock * block + last + 1;
         } else {
-            damage.push_back({x, y, end, y + 1});
+            damage_.push_back({kBlock * block + first, y_, kBlock * block + last + 1, y_ + 1});
+            open_ = true;
         }
+        lastBlock_ = block;
     }
-    for (size_t i = first; i < damage.size(); ++i) {
-        DamageBox& box = damage[i];
-        while (before[box.left] == now[box.left]) ++box.left;
-        while (before[box.right - 1] == now[box.right - 1]) --box.right;
+
+private:
+    std::vector<DamageBox>& damage_;
+    uint32_t y_;
+    bool open_ = false;
+    uint32_t lastBlock_ = 0;
+};
+
+static_assert(FrameMaker::kDamageBlock == 8, "a block of mode 13h is compared as one 64-bit word");
+static_assert(std::endian::native == std::endian::little, "the first pixel of a block is its word's low byte");
+
+// Mode 13h's row y against the numbers shown: the damage, then the new numbers.
+void takeRow(std::vector<DamageBox>& damage, uint8_t* shown, const uint8_t* now, uint32_t width, uint32_t y) {
+    RowDamage row(damage, y);
+    for (uint32_t block = 0; block < width / 8; ++block) {
+        uint64_t before, after;
+        std::memcpy(&before, shown + 8 * block, 8);
+        std::memcpy(&after, now + 8 * block, 8);
+        uint64_t differs = before ^ after;
+        if (differs == 0) continue;
+        row.add(block, std::countr_zero(differs) / 8, 7 - std::countl_zero(differs) / 8);
     }
+    std::memcpy(shown, now, width);
 }
 
 // A plane's byte spread out to one nibble a pixel, the leftmost pixel (bit 7) in
@@ -136,38 +155,44 @@ void FrameMaker::makeMode13(const Vga& vga, bool whole) {
     for (uint32_t y = 0; y < 200; ++y) {
         const uint8_t* row = &vga.linear[320 * y];
         uint8_t* shown = &frame_.pixels[320 * y];
-        if (whole || std::memcmp(shown, row, 320) != 0) {
-            if (!whole) appendRowDamage(frame_.damage, shown, row, 320, y);
+        if (whole) {
             std::memcpy(shown, row, 320);
+        } else if (std::memcmp(shown, row, 320) != 0) {
+            takeRow(frame_.damage, shown, row, 320, y);
         }
     }
 }
 
 // Bit k of each plane's byte gives bit p of the pixel's colour, plane p at
-// p × 64 KiB; 80 bytes a row, bit 7 the leftmost pixel. A row is decoded again
-// only when a byte of it changed in one of the planes.
+// p × 64 KiB; 80 bytes a row, bit 7 the leftmost pixel. Only the 8 pixels of a byte
+// that changed in one of the planes are decoded again; the bits that changed say
+// which of them differ.
 void FrameMaker::makeMode12(const Vga& vga, bool whole) {
     if (whole) planes_.assign(4 * 80 * 480, 0);
-    decoded_.resize(640);
     for (uint32_t y = 0; y < 480; ++y) {
+        const uint8_t* now[4];
+        uint8_t* kept[4];
         bool changed = whole;
         for (uint32_t p = 0; p < 4; ++p) {
-            const uint8_t* now = &vga.planes[p * Vga::kPlaneBytes + 80 * y];
-            uint8_t* kept = &planes_[(p * 480 + y) * 80];
-            if (!whole && std::memcmp(kept, now, 80) == 0) continue;
-            std::memcpy(kept, now, 80);
-            changed = true;
+            now[p] = &vga.planes[p * Vga::kPlaneBytes + 80 * y];
+            kept[p] = &planes_[(p * 480 + y) * 80];
+            changed = changed || std::memcmp(kept[p], now[p], 80) != 0;
         }
         if (!changed) continue;
-        for (uint32_t group = 0; group < 80; ++group) {
-            uint32_t nibbles = 0;
-            for (uint32_t p = 0; p < 4; ++p) nibbles |= kNibbleSpread[planes_[(p * 480 + y) * 80 + group]] << p;
-            for (uint32_t x = 0; x < 8; ++x, nibbles >>= 4)
-                decoded_[8 * group + x] = static_cast<uint8_t>(nibbles & 15);
-        }
+        RowDamage row(frame_.damage, y);
         uint8_t* shown = &frame_.pixels[640 * y];
-        if (!whole) appendRowDamage(frame_.damage, shown, decoded_.data(), 640, y);
-        std::memcpy(shown, decoded_.data(), 640);
+        for (uint32_t group = 0; group < 80; ++group) {
+            uint32_t differs = whole ? 0xFF : 0;
+            for (uint32_t p = 0; p < 4; ++p) differs |= uint32_t{kept[p][group]} ^ now[p][group];
+            if (differs == 0) continue;
+            uint32_t nibbles = 0;
+            for (uint32_t p = 0; p < 4; ++p) nibbles |= kNibbleSpread[now[p][group]] << p;
+            for (uint32_t x = 0; x < 8; ++x, nibbles >>= 4) shown[8 * group + x] = static_cast<uint8_t>(nibbles & 15);
+            // Bit 7 is the leftmost pixel.
+            row.add(group, static_cast<uint32_t>(std::countl_zero(differs << 24)),
+                    7 - static_cast<uint32_t>(std::countr_zero(differs)));
+        }
+        for (uint32_t p = 0; p < 4; ++p) std::memcpy(kept[p], now[p], 80);
     }
 }
 

@@ -54,9 +54,8 @@ private:
     DisplayFrame frame_;
     uint8_t mode_ = 0xFF;
     uint64_t madeAt_ = 0;
-    std::vector<CellLook> cells_;   // in text mode, what each cell of the picture shows
-    std::vector<uint8_t> planes_;   // in mode 12h, the planes' bytes it shows, 80 × 480 of each
-    std::vector<uint8_t> decoded_;  // in mode 12h, a row of the planes as colour numbers
+    std::vector<CellLook> cells_;  // in text mode, what each cell of the picture shows
+    std::vector<uint8_t> planes_;  // in mode 12h, the planes' bytes it shows, 80 × 480 of each
 };
 
 // The frame of the display as it stands, made from nothing.
