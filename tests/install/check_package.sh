@@ -25,7 +25,7 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
 field Depends | grep -q 'libc6 (>=' || fail "Depends were not computed: $(field Depends)"
-[ "$(field Suggests)" = "ffmpeg, dosbox" ] || fail "Suggests is '$(field Suggests)'"
+[ "$(field Suggests)" = "ffmpeg, dosbox, qemu-system-x86" ] || fail "Suggests is '$(field Suggests)'"
 [ -n "$(field Section)" ] && [ -n "$(field Description)" ] || fail "no Section or Description"
 
 # lintian: no errors; what else it says is shown.
