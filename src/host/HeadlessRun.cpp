@@ -1,6 +1,7 @@
 #include "host/HeadlessRun.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "host/files/CaptureFiles.h"
 #include "host/recording/RecordingSwitch.h"
@@ -8,11 +9,15 @@
 #include "host/run/ModePace.h"
 #include "host/run/RunOptions.h"
 #include "host/run/ScriptPlayer.h"
+#include "host/run/Tell.h"
 #include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
 
 int runHeadless(const RunOptions& run, const std::optional<std::string>& recordPath) {
-    PcMachine machine;
+    // On the heap: a machine too large for what the stack can still grow by fails
+    // as an allocation, which main() reports, not as a crash.
+    auto owned = std::make_unique<PcMachine>();
+    PcMachine& machine = *owned;
     machine.clock.fixed = run.script.clock;
     CaptureFiles files;
     ScriptPlayer player(run.script, run.maxReads, &files);
@@ -21,7 +26,7 @@ int runHeadless(const RunOptions& run, const std::optional<std::string>& recordP
     RecordingSwitch recording(recordPath, pace);
     std::string message;
     if (recording.wanted() && !recording.start(machine, message)) {
-        std::fprintf(stderr, "littleintro: %s\n", message.c_str());
+        tell(message);
         return 2;
     }
     recording.reportEvery(5.0);
@@ -32,8 +37,10 @@ int runHeadless(const RunOptions& run, const std::optional<std::string>& recordP
     };
     machine.onKeyboardRead(onRead);
     int status = runIntro(machine);
-    if (!keepsRecording(status) || !recording.active()) return status;
-    bool recorded = recording.stop(message);
-    std::fprintf(stderr, "littleintro: %s\n", message.c_str());
-    return status != 0 ? status : (recorded ? 0 : 1);
+    if (keepsRecording(status) && recording.active()) {
+        bool recorded = recording.stop(message);
+        tell(message);
+        if (status == 0 && !recorded) status = 1;
+    }
+    return player.finish(status);
 }

@@ -44,6 +44,8 @@ public:
 
 private:
     GifRecorder(const std::string& path, Existing existing) : file_(path, existing) {}
+    static constexpr int64_t kLongestDelay = 65535;  // centiseconds
+    bool writeLasting(const PalettedFrame& frame, int64_t delay);
     void begin(const DisplayFrame& frame);
     bool write(const PalettedFrame& frame, uint16_t delay);
     GifRectangle markKept(const PalettedFrame& frame);

@@ -20,6 +20,8 @@ const char* nameOf(int signal) {
             return "SIGTERM";
         case SIGHUP:
             return "SIGHUP";
+        case SIGQUIT:
+            return "SIGQUIT";
         default:
             return "a signal";
     }
@@ -33,8 +35,7 @@ void catchStopSignals() {
     sigemptyset(&action.sa_mask);
     // Interrupted reads and writes carry on: the run looks at the flag at its next read.
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
 }
 
 void stopIfSignalled() {
@@ -43,3 +44,5 @@ void stopIfSignalled() {
 }
 
 bool stoppedBySignal(int status) { return received != 0 && status == 128 + received; }
+
+bool stopSignalled() { return received != 0; }
