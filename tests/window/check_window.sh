@@ -88,6 +88,17 @@ for driver in offscreen dummy; do
     fi
 done
 
+# With no graphics device (as here, under Xvfb on a machine without one), the
+# automatic choice scales on the CPU without starting an OpenGL renderer first.
+if [ ! -e /dev/dri ] && [ ! -e /dev/nvidia0 ]; then
+    status=0
+    timeout 60 xvfb-run -a "$program" --max-reads 5 --pace-report 2>err.txt || status=$?
+    if [ "$status" -ne 3 ] || ! grep -q "scaled by cpu (window surface; renderer: none tried" err.txt; then
+        echo "FAIL: --renderer auto with no graphics device: status $status, $(cat err.txt)" >&2
+        failed=1
+    fi
+fi
+
 # --scale 3 on a 1280x1024 desktop: a note, and the largest window that fits, 2x.
 status=0
 timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
