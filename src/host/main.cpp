@@ -4,7 +4,7 @@
 #include "host/Options.h"
 #include "host/run/StopSignals.h"
 #if defined(LITTLEINTRO_WINDOW)
-#include "host/window/WindowRun.h"
+#include "host/WindowLoader.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     const HostOptions& options = *parsed.options;
     if (options.headless) return runHeadless(options);
 #if defined(LITTLEINTRO_WINDOW)
-    return runWindow(options.run, options.window, options.recordPath);
+    return runWindowFromModule(options.run, options.window, options.recordPath);
 #else
     std::fprintf(stderr, "littleintro: this build has no window (SDL2 was missing): use --headless\n");
     return 2;

@@ -88,6 +88,21 @@ for driver in offscreen dummy; do
     fi
 done
 
+# A headless run never loads SDL: the window is a module littleintro loads to open
+# one. Without the module, asking for a window is refused in one line, status 2.
+if LD_DEBUG=libs "$program" --headless --max-reads 1 2>&1 | grep -q 'libSDL2'; then
+    echo "FAIL: a headless run loaded SDL" >&2
+    failed=1
+fi
+mkdir alone
+cp "$program" alone/
+status=0
+env -u SDL_VIDEODRIVER timeout 10 alone/littleintro --max-reads 1 2>err.txt || status=$?
+if [ "$status" -ne 2 ] || [ "$(wc -l <err.txt)" -ne 1 ] || ! grep -q "cannot open a window: .*littleintro-window.so" err.txt; then
+    echo "FAIL: without the window's module: status $status, said: $(cat err.txt)" >&2
+    failed=1
+fi
+
 # With no graphics device (as here, under Xvfb on a machine without one), the
 # automatic choice scales on the CPU without starting an OpenGL renderer first.
 if [ ! -e /dev/dri ] && [ ! -e /dev/nvidia0 ]; then

@@ -1,0 +1,36 @@
+#include "host/WindowLoader.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "host/run/OptionValue.h"
+#include "host/window/WindowModule.h"
+
+namespace {
+
+// The module's place: LITTLEINTRO_WINDOW_MODULE is the path from the program's
+// folder, the same in the build folder and wherever the program is installed.
+std::string modulePath() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return LITTLEINTRO_WINDOW_MODULE;
+    return (program.parent_path() / LITTLEINTRO_WINDOW_MODULE).lexically_normal().string();
+}
+
+}  // namespace
+
+int runWindowFromModule(const RunOptions& run, const WindowOptions& window,
+                        const std::optional<std::string>& recordPath) {
+    std::string path = modulePath();
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto entry = module != nullptr ? reinterpret_cast<WindowEntry>(dlsym(module, kWindowEntryName)) : nullptr;
+    if (entry == nullptr) {
+        const char* why = dlerror();
+        std::fprintf(stderr, "littleintro: cannot open a window: %s: use --headless to run without one\n",
+                     printable(why != nullptr ? why : path).c_str());
+        return 2;
+    }
+    return entry(&run, &window, &recordPath);
+}

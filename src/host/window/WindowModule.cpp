@@ -1,0 +1,16 @@
+// The window's door when it is built as a module of its own: littleintro opens
+// littleintro-window.so (host/WindowLoader.cpp) only to open a window, so that a
+// headless run never loads SDL and the many libraries SDL brings with it.
+#include "host/window/WindowModule.h"
+#include "host/run/RunOptions.h"
+#include "host/run/StopSignals.h"
+#include "host/window/WindowOptions.h"
+#include "host/window/WindowRun.h"
+
+extern "C" [[gnu::visibility("default")]] int littleintroRunWindow(const RunOptions* run, const WindowOptions* window,
+                                                                   const std::optional<std::string>* recordPath) {
+    // The module has its own copy of the run's rooms, the flag of the stop signals
+    // with them: their handlers now set this copy's.
+    catchStopSignals();
+    return runWindow(*run, *window, *recordPath);
+}
