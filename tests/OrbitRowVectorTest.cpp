@@ -79,8 +79,8 @@ void expectRowsMatch(const RowPair& rows, const std::vector<Form>& forms) {
         for (int p = 0; p < 2 * OrbitRow::kPixels; ++p) {
             const OrbitRow& row = rows.row[p / OrbitRow::kPixels];
             ASSERT_EQ(measures[p], expected[p])
-                << form.name << ": row " << p / OrbitRow::kPixels << ", A = " << row.rateA << ", B = "
-                << static_cast<uint16_t>(row.firstRateB + OrbitRow::kRateBStep * (p % OrbitRow::kPixels))
+                << form.name << ": row " << p / OrbitRow::kPixels << ", A = " << row.rateA
+                << ", B = " << static_cast<uint16_t>(row.firstRateB + OrbitRow::kRateBStep * (p % OrbitRow::kPixels))
                 << ", P = " << row.start;
         }
     }
@@ -107,11 +107,10 @@ TEST(LaneMeasures, GiveTheMeasureAndItsColourForEverySumTheyHold) {
     constexpr uint16_t kMost = 18 * 255;
     for (uint32_t upper = 0; upper <= kMost; ++upper) {
         for (uint32_t firstLow = 0; firstLow <= kMost; firstLow += kCheckedLanes) {
-            LaneMeasures<CheckedLanes> m;
-            for (int i = 0; i < kCheckedLanes; ++i) {
-                m.upperBytes[i] = static_cast<uint16_t>(upper);
-                m.sum[i] = static_cast<uint16_t>(256 * upper + firstLow + i);
-            }
+            CheckedLanes lows{};
+            for (int i = 0; i < kCheckedLanes; ++i) lows[i] = static_cast<uint16_t>(firstLow + i);
+            LaneMeasures<CheckedLanes> m{splat<CheckedLanes>(static_cast<uint16_t>(256 * upper)) + lows,
+                                         splat<CheckedLanes>(static_cast<uint16_t>(upper))};
             uint32_t measures[kCheckedLanes];
             m.store(measures);
             CheckedLanes colours = m.colours();
