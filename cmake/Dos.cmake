@@ -6,6 +6,9 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   message(STATUS "LITTLE.COM needs g++ with -m16; not built with ${CMAKE_CXX_COMPILER_ID}")
   return()
 endif()
+if(NOT LITTLEINTRO_16BIT_CODE)  # said where it is checked
+  return()
+endif()
 
 set(DOS_DIR ${CMAKE_SOURCE_DIR}/src/platform/dos)
 set(DOS_LINKER_SCRIPT ${DOS_DIR}/little.ld)

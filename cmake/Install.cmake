@@ -17,7 +17,7 @@ set(DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
 set(DIST_BUILD_DIR ${CMAKE_BINARY_DIR}/dist)
 set(LITTLEINTRO_DATADIR ${CMAKE_INSTALL_DATADIR}/littleintro)
 set(LITTLEINTRO_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/littleintro)
-set(LITTLEINTRO_CONTACT "littleintro developers <dev@littleintro.example>")
+set(LITTLEINTRO_CONTACT "The littleintro developers <dev@littleintro.example>")
 find_program(GZIP gzip REQUIRED)
 # Folders made by the install are 0755 whatever the umask, as a package wants them.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -65,8 +65,25 @@ install(CODE "
   set(GZIP \"${GZIP}\")
   include(\"${CMAKE_SOURCE_DIR}/cmake/InstallPaths.cmake\")")
 
-# The copyright file carries the licence of what is shipped, the font's included.
-file(READ ${CMAKE_SOURCE_DIR}/src/platform/emulated/Cp437Font.LICENSE FONT_LICENSE)
+# The copyright file, in Debian's machine-readable form, carries both licences of
+# what is shipped: littleintro's own (LICENSE) and the font's. Each text from its
+# notice on, as the form writes it: every line indented one space, "." for a blank.
+function(littleintro_licence_text file first_words variable)
+  file(READ ${file} text)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  string(FIND "${text}" "${first_words}" start)
+  if(start EQUAL -1)
+    message(FATAL_ERROR "${file} no longer has '${first_words}'; see cmake/Install.cmake")
+  endif()
+  string(SUBSTRING "${text}" ${start} -1 text)
+  string(STRIP "${text}" text)
+  string(REPLACE "\n\n" "\n.\n" text "${text}")
+  string(REPLACE "\n" "\n " text "${text}")
+  set(${variable} " ${text}" PARENT_SCOPE)
+endfunction()
+littleintro_licence_text(${CMAKE_SOURCE_DIR}/LICENSE "Permission is hereby" LITTLEINTRO_LICENSE)
+littleintro_licence_text(${CMAKE_SOURCE_DIR}/src/platform/emulated/Cp437Font.LICENSE "Permission is hereby"
+                         FONT_LICENSE)
 configure_file(${DIST_DIR}/copyright.in ${DIST_BUILD_DIR}/copyright @ONLY)
 install(FILES ${DIST_BUILD_DIR}/copyright ${DIST_BUILD_DIR}/changelog.gz
               ${CMAKE_SOURCE_DIR}/src/platform/emulated/Cp437Font.LICENSE

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Version.h"
 #include "host/Options.h"
 #include "host/run/OptionValue.h"
 
@@ -44,14 +45,14 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
         {{"--fps", "0x10"}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got 0x10"},
         {{"--fps", "5."}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got 5."},
         {{"--max-reads", "18446744073709551616"},
-         "--max-reads: expected a whole number from 1 to 18446744073709551615, got 18446744073709551616"},
-        {{"--max-reads", "0x10"}, "--max-reads: expected a whole number from 1 to 18446744073709551615, got 0x10"},
-        {{"--max-reads", "0"}, "--max-reads: expected a whole number from 1 to 18446744073709551615, got 0"},
-        {{"--max-reads", "+5"}, "--max-reads: expected a whole number from 1 to 18446744073709551615, got +5"},
+         "--max-reads: expected a whole number from 1 up, got 18446744073709551616 (too large)"},
+        {{"--max-reads", "0x10"}, "--max-reads: expected a whole number from 1 up, got 0x10"},
+        {{"--max-reads", "0"}, "--max-reads: expected a whole number from 1 up, got 0"},
+        {{"--max-reads", "+5"}, "--max-reads: expected a whole number from 1 up, got +5"},
         {{"--max-reads", "5", "--max-reads", "6"}, "--max-reads: given more than once"},
         {{"--keys", ""}, "--keys: expected READ=CODE,..., got nothing"},
-        {{"--keys", "0=39"}, "--keys: read number: expected a whole number from 1 to 18446744073709551615, got 0"},
-        {{"--keys", "0x5=39"}, "--keys: read number: expected a whole number from 1 to 18446744073709551615, got 0x5"},
+        {{"--keys", "0=39"}, "--keys: read number: expected a whole number from 1 up, got 0"},
+        {{"--keys", "0x5=39"}, "--keys: read number: expected a whole number from 1 up, got 0x5"},
         {{"--keys", "5=1FF"}, "--keys: expected a scan code of one or two hex digits, got 1FF"},
         {{"--clock", ""}, "--clock: expected MM:SS, got nothing"},
         {{"--clock", "61:00"}, "--clock: expected MM:SS with each field 00 to 59, got 61:00"},
@@ -68,7 +69,10 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
           "\xc2\x9b"
           "31m\xff"},
          "--filter: expected sharp, nearest or linear, got \\xC2\\x9B31m\\xFF"},
-        {{"--bogus\t"}, "The following argument was not expected: --bogus\\t"},
+        {{"--bogus\t"}, "unknown option --bogus\\t (see littleintro --help)"},
+        {{"--headless", "-x", "--bogus"}, "unknown option -x (see littleintro --help)"},
+        {{"--bogus=5"}, "unknown option --bogus=5 (see littleintro --help)"},
+        {{"demo"}, "unexpected argument demo (see littleintro --help)"},
         // What the window alone uses has no place in a headless run.
         {{"--headless", "--scale", "2"}, "--scale is for the window: drop it or --headless"},
         {{"--headless", "--fullscreen"}, "--fullscreen is for the window: drop it or --headless"},
@@ -108,6 +112,21 @@ TEST(OptionValue, PrintableKeepsTextAndUtf8AndEscapesTheRest) {
     EXPECT_EQ(printable("\xed\xa0\x80"), "\\xED\\xA0\\x80");  // a surrogate
     EXPECT_EQ(printable("\xe2\x82"), "\\xE2\\x82");           // cut short
     EXPECT_EQ(printable(std::string("a\0b", 3)), "a\\x00b");
+}
+
+TEST(Options, VersionAndHelpAnswerToTheirShortFormsToo) {
+    for (const char* word : {"-V", "--version"}) {
+        ParsedOptions parsed = parse({word});
+        EXPECT_FALSE(parsed.options) << word;
+        EXPECT_EQ(parsed.exitStatus, 0) << word;
+        EXPECT_EQ(parsed.message, "littleintro " LITTLEINTRO_VERSION) << word;
+    }
+    for (const char* word : {"-h", "--help"}) {
+        ParsedOptions parsed = parse({word});
+        EXPECT_EQ(parsed.exitStatus, 0) << word;
+        EXPECT_EQ(parsed.message.rfind("littleintro: ", 0), 0u) << word;
+        EXPECT_NE(parsed.message.find("Usage: littleintro [OPTIONS]"), std::string::npos) << parsed.message;
+    }
 }
 
 std::string helpText() {

@@ -58,7 +58,7 @@ void addWindowOptions(CLI::App& app, OptionTexts& texts, WindowOptions& window) 
         {"auto", RendererChoice::Auto}, {"gpu", RendererChoice::Gpu}, {"cpu", RendererChoice::Cpu}};
     app.add_option("--renderer", window.renderer,
                    "Where to scale: auto (the GPU if there is one, the default), gpu or cpu.")
-        ->transform(CLI::CheckedTransformer(renderers, CLI::ignore_case))
+        ->transform(CLI::CheckedTransformer(renderers, CLI::ignore_case).description(""))
         ->type_name("auto|gpu|cpu")
         ->group(group);
     app.add_option("--capture-dir", texts.captureDir,
@@ -150,14 +150,15 @@ ParsedOptions refusal(const std::string& message) { return {std::nullopt, 2, "li
 ParsedOptions parseOptions(int argc, const char* const* argv) {
     CLI::App app{
         "littleintro: a very little VGA intro on an emulated PC.\n"
-        "With no option it runs in a window; --headless runs it with no display, for scripts."};
-    app.set_version_flag("--version", "littleintro " LITTLEINTRO_VERSION, "Print \"littleintro VERSION\" and exit.");
+        "With no option it runs in a window; --headless runs it with no display, for scripts.",
+        "littleintro"};
+    app.set_version_flag("-V,--version", "littleintro " LITTLEINTRO_VERSION, "Print \"littleintro VERSION\" and exit.");
     app.footer(kWindowKeys);
     HostOptions options;
     OptionTexts texts;
     app.add_flag("--headless", options.headless,
                  "Run with no display and no waiting; keys come only from --keys or --demo.");
-    addScriptOptions(app, texts.script);
+    addScriptOptions(app, texts.script, "100,000 headless, none in the window");
     app.add_option("--fps", texts.fps,
                    "Ticks (keyboard reads) a second, from 0.01 to 10000; 0 runs as fast as it can "
                    "(default: the mode's refresh, 70.086 Hz or 59.94 Hz; Ctrl+F11 and Ctrl+F12 halve and double it).")

@@ -68,11 +68,11 @@ harness_bad_inputs=(
   "$work/no-such.com|cannot read $work/no-such.com"
   "$work/empty.com|is 0 bytes; a .COM has 1 to"
   "$com --exit-dump $work/no/such/exit.bin|cannot write $work/no/such/exit.bin"
-  "$com --bogus|not expected: --bogus"
-  "$com --max-reads 0x10|--max-reads: expected a whole number from 1 to"
+  "$com --bogus|little386: unknown option --bogus (see little386 --help)"
+  "$com --max-reads 0x10|--max-reads: expected a whole number from 1 up, got 0x10"
   "$com --keys ''|--keys: expected READ=CODE,..., got nothing"
   "$com --snapshot 5:x.jpg|--snapshot: expected a name ending in .png"
-  "$com --max-instructions 0|--max-instructions: expected a whole number from 1 to"
+  "$com --max-instructions 0|--max-instructions: expected a whole number from 1 up, got 0"
 )
 for row in "${harness_bad_inputs[@]}"; do
   IFS='|' read -r args said <<<"$row"

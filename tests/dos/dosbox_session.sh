@@ -21,7 +21,8 @@ start_dosbox() {
     Xvfb "$DISPLAY" -screen 0 1024x768x24 >/dev/null 2>&1 &
     xvfb=$!
     sleep 1
-    (cd "$work" && SDL_AUDIODRIVER=dummy exec dosbox -conf dosbox.conf >dosbox.log 2>&1) &
+    # Line by line, so that dosbox.log can be read while DOSBox runs.
+    (cd "$work" && SDL_AUDIODRIVER=dummy exec stdbuf -oL dosbox -conf dosbox.conf >dosbox.log 2>&1) &
     dosbox=$!
     trap 'kill $dosbox $xvfb 2>/dev/null; rm -rf "$work"' EXIT
     sleep 3
@@ -29,3 +30,6 @@ start_dosbox() {
 
 # A key held longer than a frame, as a person presses it.
 press() { xdotool keydown "$1"; sleep 0.3; xdotool keyup "$1"; }
+
+# DOSBox's window (the one that shows the machine's screen).
+dosbox_window() { xdotool search --class dosbox | head -1; }

@@ -62,24 +62,27 @@ int parse(int argc, char** argv, HarnessOptions& options, std::vector<uint8_t>& 
     CLI::App app{
         "little386: LITTLE.COM on an emulated 386, scripted as littleintro --headless.\n"
         "Instructions are counted as the 386 executes them, each iteration of a rep string "
-        "instruction as one."};
+        "instruction as one.",
+        "little386"};
     ScriptOptionTexts script;
     std::optional<std::string> readLimit;
-    app.add_option("program", options.program, "The .COM to run.")->required();
-    addScriptOptions(app, script);
+    app.add_option("program", options.program, "The .COM to run.")->required()->type_name("LITTLE.COM");
+    addScriptOptions(app, script, "100,000");
     app.add_flag("--refuse-resize", options.refuseResize, "DOS refuses to resize the program's block (int 21h 4Ah).");
     app.add_flag("--refuse-allocation", options.refuseAllocation, "DOS refuses the allocation (int 21h 48h).");
-    app.add_option("--exit-dump", options.exitDump, "FILE: the raw display memory when the program has ended.");
+    app.add_option("--exit-dump", options.exitDump,
+                   "Save the raw display memory when the program has ended, as --dump does.")
+        ->type_name("FILE");
     app.add_option("--max-instructions", readLimit,
                    "Stop with status 3 after this many instructions without a read of the keyboard port "
-                   "(default: 20000000).")
+                   "(default: 20,000,000).")
         ->type_name("N");
     app.add_flag("--quiet", options.quiet, "No report of the run on stderr.");
     try {
         app.parse(argc, argv);
         options.script = buildScript(script);
         options.maxReads = maxReadsOf(script, kDefaultMaxReads);
-        if (readLimit) options.readLimit = parseWholeNumber("--max-instructions", *readLimit, 1, UINT64_MAX / 2);
+        if (readLimit) options.readLimit = parseWholeNumber("--max-instructions", *readLimit, 1, UINT64_MAX);
         std::string reason;
         if (!canWriteCaptures(options.script, reason)) throw ScriptError{reason};
         if (options.exitDump && !canWrite(*options.exitDump, reason)) throw ScriptError{"cannot write " + reason};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #include "host/run/Script.h"
 
@@ -45,10 +46,13 @@ size_t printableUtf8Length(std::string_view text, size_t i) {
 uint64_t parseWholeNumber(std::string_view option, const std::string& text, uint64_t least, uint64_t most) {
     uint64_t value = 0;
     const char* end = text.data() + text.size();
-    bool read = allDigits(text) && std::from_chars(text.data(), end, value).ptr == end;
-    if (!read || value < least || value > most) {
-        throw ScriptError{std::string(option) + ": expected a whole number from " + std::to_string(least) + " to " +
-                          std::to_string(most) + ", " + got(text)};
+    std::from_chars_result result{};
+    bool read = allDigits(text) && (result = std::from_chars(text.data(), end, value)).ptr == end;
+    if (!read || result.ec != std::errc{} || value < least || value > most) {
+        std::string bounds = std::to_string(least) + (most == UINT64_MAX ? " up" : " to " + std::to_string(most));
+        bool tooLarge = allDigits(text) && result.ec == std::errc::result_out_of_range;
+        throw ScriptError{std::string(option) + ": expected a whole number from " + bounds + ", " + got(text) +
+                          (tooLarge ? " (too large)" : "")};
     }
     return value;
 }

@@ -8,8 +8,9 @@
 // numbers, each within its bounds. Each parser throws ScriptError with a reason
 // that names the option, the value and what is allowed:
 //   --scale: expected a whole number from 1 to 8, got 0
+//   --max-reads: expected a whole number from 1 up, got 0x10
 
-// A decimal whole number from `least` to `most`.
+// A decimal whole number from `least` to `most` (UINT64_MAX: no bound but the type's).
 uint64_t parseWholeNumber(std::string_view option, const std::string& text, uint64_t least, uint64_t most);
 
 // A decimal number from `least` to `most`, or exactly 0 when `zeroMeans` says what 0

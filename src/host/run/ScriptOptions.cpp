@@ -5,7 +5,7 @@
 
 #include "host/run/OptionValue.h"
 
-void addScriptOptions(CLI::App& app, ScriptOptionTexts& texts) {
+void addScriptOptions(CLI::App& app, ScriptOptionTexts& texts, const std::string& maxReadsDefault) {
     app.add_option("--keys", texts.keys,
                    "Scripted keys, READ=CODE,...: from the READ-th read of the keyboard port on "
                    "(counting from 1), the port holds CODE (hex). Before the first event it holds 9C.")
@@ -15,15 +15,16 @@ void addScriptOptions(CLI::App& app, ScriptOptionTexts& texts) {
                    "(default: local time).")
         ->type_name("MM:SS");
     app.add_option("--snapshot", texts.snapshots,
-                   "READ:FILE.png: save the screen as the monitor shows it at the READ-th read (repeatable).")
+                   "READ:FILE.png: save the picture at the READ-th read at the VGA's own size, 720x400 (text), "
+                   "320x200 or 640x480, so not at 4:3 as Ctrl+F5 saves it (repeatable).")
         ->type_name("READ:FILE.png");
     app.add_option("--dump", texts.dumps,
                    "READ:FILE: save the raw display memory at the READ-th read: 4,000 bytes of text, "
                    "64,000 of mode 13h, or planes 0 to 3 of mode 12h (repeatable).")
         ->type_name("READ:FILE");
     app.add_option("--max-reads", texts.maxReads,
-                   "Stop with status 3 if the intro has not ended after this many keyboard reads "
-                   "(default: 100,000 headless, none in the window).")
+                   "Stop with status 3 if the intro has not ended after this many keyboard reads (default: " +
+                       maxReadsDefault + ").")
         ->type_name("N");
 }
 
@@ -56,6 +57,11 @@ uint64_t maxReadsOf(const ScriptOptionTexts& texts, uint64_t unlessGiven) {
 }
 
 std::string describeParseError(const CLI::App& app, const CLI::ParseError& error) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !app.remaining().empty()) {
+        std::string first = app.remaining().front();
+        return (first.starts_with('-') ? "unknown option " : "unexpected argument ") + first + " (see " +
+               app.get_name() + " --help)";
+    }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
         for (const CLI::Option* option : app.get_options()) {
             if (option->get_expected_max() == 1 && option->count() > 1) {

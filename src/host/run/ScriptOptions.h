@@ -18,8 +18,9 @@ struct ScriptOptionTexts {
     std::optional<std::string> maxReads;
 };
 
-// --keys, --clock, --snapshot, --dump and --max-reads.
-void addScriptOptions(CLI::App& app, ScriptOptionTexts& texts);
+// --keys, --clock, --snapshot, --dump and --max-reads, whose default the runner
+// tells ("100,000 headless, none in the window").
+void addScriptOptions(CLI::App& app, ScriptOptionTexts& texts, const std::string& maxReadsDefault);
 
 // Turns the texts into the script; throws ScriptError with a reason that starts with
 // the option's name. Whether its outputs can be written is the caller's to check
@@ -32,8 +33,8 @@ uint64_t maxReadsOf(const ScriptOptionTexts& texts, uint64_t unlessGiven);
 // Throws ScriptError unless a snapshot's name ends in .png (any case).
 void checkPngName(const std::string& option, const std::string& path);
 
-// The one-line reason for an error of the option library, with its own words where
-// they are its internals ("--keys: At Most 1 required but received 2").
+// The one-line reason for an error of the option library: "unknown option --bogus
+// (see littleintro --help)", "--keys: given more than once", or its own words.
 std::string describeParseError(const CLI::App& app, const CLI::ParseError& error);
 
 // Runs `parse` and puts `option: ` before the reason of any ScriptError it throws.
