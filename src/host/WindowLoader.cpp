@@ -1,11 +1,13 @@
 #include "host/WindowLoader.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <cstdio>
 #include <filesystem>
 
 #include "host/run/OptionValue.h"
+#include "host/run/StopSignals.h"
 #include "host/window/WindowModule.h"
 
 namespace {
@@ -23,10 +25,15 @@ std::string modulePath() {
 
 int runWindowFromModule(const RunOptions& run, const WindowOptions& window,
                         const std::optional<std::string>& recordPath) {
+    // A stop signal that comes while the module loads waits for the module's own
+    // handlers (the entry lets it through), so that it ends the window's run.
+    sigset_t stops = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     std::string path = modulePath();
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     auto entry = module != nullptr ? reinterpret_cast<WindowEntry>(dlsym(module, kWindowEntryName)) : nullptr;
     if (entry == nullptr) {
+        pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
         const char* why = dlerror();
         std::fprintf(stderr, "littleintro: cannot open a window: %s: use --headless to run without one\n",
                      printable(why != nullptr ? why : path).c_str());

@@ -2,6 +2,8 @@
 // littleintro-window.so (host/WindowLoader.cpp) only to open a window, so that a
 // headless run never loads SDL and the many libraries SDL brings with it.
 #include "host/window/WindowModule.h"
+#include <pthread.h>
+
 #include "host/run/RunOptions.h"
 #include "host/run/StopSignals.h"
 #include "host/window/WindowOptions.h"
@@ -10,7 +12,10 @@
 extern "C" [[gnu::visibility("default")]] int littleintroRunWindow(const RunOptions* run, const WindowOptions* window,
                                                                    const std::optional<std::string>* recordPath) {
     // The module has its own copy of the run's rooms, the flag of the stop signals
-    // with them: their handlers now set this copy's.
+    // with them: their handlers now set this copy's, and the signals the program
+    // held while it loaded the module come through.
     catchStopSignals();
+    sigset_t stops = stopSignals();
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
     return runWindow(*run, *window, *recordPath);
 }
