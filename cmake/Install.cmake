@@ -2,6 +2,7 @@
 #   bin/littleintro
 #   lib/littleintro/littleintro-window.so (the window, loaded when one is opened)
 #   share/littleintro/LITTLE.COM and a dosbox.conf that mounts that folder
+#   share/littleintro/littleintro.img, the floppy that boots a PC into LITTLE.COM
 #   share/man/man1/littleintro.1.gz
 #   share/applications/littleintro.desktop
 #   share/icons/hicolor/{48x48,128x128,256x256}/apps/littleintro.png
@@ -47,6 +48,9 @@ if(TARGET little_com)
 " DOSBOX_CONF "${DOSBOX_CONF}")
   file(WRITE ${DIST_BUILD_DIR}/dosbox.conf.in "${DOSBOX_CONF}")
   install(FILES ${LITTLE_COM} DESTINATION ${LITTLEINTRO_DATADIR})
+endif()
+if(TARGET little_image)
+  install(FILES ${LITTLE_IMAGE} DESTINATION ${LITTLEINTRO_DATADIR})
 endif()
 
 # The man page with the version filled in; the changelog, compressed as Debian

@@ -15,7 +15,7 @@ in 320x200 with 256 colours, and a drifting attractor in 640x480.
 It runs in a window at the VGA's own pace, or headless with scripted keys
 for repeatable pictures and recordings (GIF, or video through ffmpeg).
 The DOS program itself, LITTLE.COM, comes with it, with settings for
-DOSBox.")
+DOSBox, and on a floppy image that boots a PC or QEMU into it with no DOS.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
@@ -23,6 +23,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ffmpeg, dosbox")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ffmpeg, dosbox, qemu-system-x86")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -1,5 +1,6 @@
-// Remakes docs/media/page.png, the README's picture of the page: the first routine
-// in headless Chromium, 800×660.
+// Remakes docs/media/page.png and page-phone.png, the README's pictures of the page:
+// the first routine in headless Chromium, 800×660, and on a phone held sideways
+// (844×390 CSS pixels, touch, with its on-screen SPACE and ESC).
 //   node tools/make-page-screenshot.mjs [build-web/page]
 // Needs puppeteer-core from `npm ci` in tests/web.
 import { mkdtempSync } from 'node:fs';
@@ -20,12 +21,17 @@ const browser = await puppeteer.launch({
   browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true, args,
   userDataDir: mkdtempSync(join(tmpdir(), 'littleintro-shot-')),
 });
-const page = await browser.newPage();
-await page.setViewport({ width: 800, height: 660 });
-await page.goto(url + '?clock=12:34&keys=5=39,6=B9');
-await page.waitForFunction(() => Number(document.getElementById('screen').dataset.reads) >= 70);
-const path = new URL('../docs/media/page.png', import.meta.url).pathname;
-await page.screenshot({ path });
-console.log(`littleintro: ${path}`);
+const shots = [['page.png', { width: 800, height: 660 }],
+  ['page-phone.png', { width: 844, height: 390, isMobile: true, hasTouch: true }]];
+for (const [name, viewport] of shots) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  await page.goto(url + '?clock=12:34&keys=5=39,6=B9');
+  await page.waitForFunction(() => Number(document.getElementById('screen').dataset.reads) >= 70);
+  const path = new URL(`../docs/media/${name}`, import.meta.url).pathname;
+  await page.screenshot({ path });
+  console.log(`littleintro: ${path}`);
+  await page.close();
+}
 await browser.close();
 server.close();

@@ -28,6 +28,7 @@ expected=(bin/littleintro share/applications/littleintro.desktop
   share/icons/hicolor/48x48/apps/littleintro.png share/man/man1/littleintro.1.gz)
 [ -e "$build/LITTLE.COM" ] && expected+=(share/littleintro/LITTLE.COM share/littleintro/dosbox.conf)
 [ -e "$build/src/lib/littleintro/littleintro-window.so" ] && expected+=(lib/littleintro/littleintro-window.so)
+[ -e "$build/littleintro.img" ] && expected+=(share/littleintro/littleintro.img)
 (cd "$root$prefix" && find . -type f | sed 's|^\./||' | sort) >"$work/files.txt"
 printf '%s\n' "${expected[@]}" | sort >"$work/expected.txt"
 diff "$work/expected.txt" "$work/files.txt" >/dev/null || fail "installed files differ: $(diff "$work/expected.txt" "$work/files.txt" | grep '^[<>]' | tr '\n' ' ')"
@@ -65,6 +66,12 @@ zcat "$root$prefix/share/man/man1/littleintro.1.gz" | grep -qF "dosbox \\-conf $
 if [ -e "$build/LITTLE.COM" ]; then
   grep -qx "mount c \"$prefix/share/littleintro\"" "$root$prefix/share/littleintro/dosbox.conf" ||
     fail "the installed dosbox.conf does not mount $prefix/share/littleintro"
+fi
+
+# The boot image as built.
+if [ -e "$build/littleintro.img" ]; then
+  cmp -s "$build/littleintro.img" "$root$prefix/share/littleintro/littleintro.img" ||
+    fail "the installed littleintro.img differs from the build's"
 fi
 
 if [ "$failures" -eq 0 ]; then echo "install: all passed"; else echo "install: $failures failed"; fi

@@ -27,7 +27,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 field Depends | grep -q 'libc6 (>=' || fail "Depends were not computed: $(field Depends)"
 # SDL is needed by the window's module alone, and found there.
 field Depends | grep -q 'libsdl2-2.0-0' || fail "Depends lack SDL: $(field Depends)"
-[ "$(field Suggests)" = "ffmpeg, dosbox" ] || fail "Suggests is '$(field Suggests)'"
+[ "$(field Suggests)" = "ffmpeg, dosbox, qemu-system-x86" ] || fail "Suggests is '$(field Suggests)'"
 [ -n "$(field Section)" ] && [ -n "$(field Description)" ] || fail "no Section or Description"
 
 # lintian: no errors; what else it says is shown.

@@ -1,4 +1,6 @@
-// The page's files, gzipped as a web server would send them, stay within 100 KB.
+// The page's files, gzipped as a web server would send them: what a visit loads to
+// run the intro stays within 100 KB. The install icons (icon-*.png), which a browser
+// fetches only to install the page, are listed but not counted.
 //   node tests/web/page-size.mjs build-web/page
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -7,10 +9,13 @@ import { gzipSync } from 'node:zlib';
 const limit = 100 * 1024;
 const folder = process.argv[2];
 let total = 0;
+let icons = 0;
 for (const name of readdirSync(folder).sort()) {
   const size = gzipSync(readFileSync(join(folder, name)), { level: 9 }).length;
-  console.log(`${name}: ${size} bytes gzipped`);
-  total += size;
+  const icon = /^icon-\d+\.png$/.test(name);
+  console.log(`${name}: ${size} bytes gzipped${icon ? ' (an install icon, not counted)' : ''}`);
+  if (icon) icons += size;
+  else total += size;
 }
-console.log(`the page: ${total} bytes gzipped, of at most ${limit}`);
+console.log(`the page: ${total} bytes gzipped, of at most ${limit}; its install icons ${icons} more`);
 process.exit(total <= limit ? 0 : 1);

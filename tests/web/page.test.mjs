@@ -6,9 +6,9 @@
 //   LITTLEINTRO=build/src/host/littleintro node --test tests/web/page.test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
@@ -34,9 +34,12 @@ function launch() {
   });
 }
 
+// The page is served from a sub-folder of the server, as on most sites.
 let browser, server, address;
 before(async () => {
-  ({ server, url: address } = await servePage(pageDir));
+  let root;
+  ({ server, url: root } = await servePage(dirname(pageDir)));
+  address = `${root}${basename(pageDir)}/`;
   browser = await launch();
 });
 after(async () => {
@@ -219,9 +222,9 @@ describe(`the page in ${browserName}`, () => {
     const page = await open('?clock=00:00');
     await waitForReads(page, 5);
     await page.click('#fullscreen');
-    await waitFor(page, () => document.fullscreenElement?.id === 'stage');
+    await waitFor(page, () => document.fullscreenElement?.id === 'frame');
     await page.keyboard.down('Alt');
-    await waitForReads(page, 3);  // (a press and a release within one read show only as the release)
+    await waitForReads(page, 3);
     await page.keyboard.press('Enter');
     await page.keyboard.up('Alt');
     await waitFor(page, () => document.fullscreenElement === null);
@@ -277,22 +280,85 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
-  test('a bad query gets one line and the intro does not start', async () => {
+  test('a bad value gets one line that names it, in the middle of the picture, and the intro does not start', async () => {
     const cases = [
-      ['?keys=5=zz', /scan code .*got zz/],
-      ['?clock=12:60', /MM:SS .*got 12:60/],
-      ['?stop=0', /read number: .*got 0/],
-      ['?fps=fast', /fps: expected .*got fast/],
-      ['?colour=red', /'colour' is not an option/],
+      ['?keys=5=zz', /^littleintro: keys: expected a scan code .*got zz$/],
+      ['?keys=', /^littleintro: keys: .*got nothing$/],
+      ['?clock=99:99', /^littleintro: clock: expected MM:SS .*got 99:99$/],
+      ['?stop=0', /^littleintro: stop: expected a whole number from 1 .*got 0$/],
+      ['?fps=fast', /^littleintro: fps: expected .*got fast$/],
+      ['?clock=00:00&clock=00:01', /^littleintro: clock: given twice$/],
+      ['?keys=<b>5=zz</b>', /^littleintro: keys: .*got <b>5$/],  // as text, never as markup
     ];
     const page = await browser.newPage();
-    for (const [query, message] of cases) {
+    await page.setViewport({ width: 800, height: 640 });
+    for (const [query, line] of cases) {
       await page.goto(address + query);
       await waitFor(page, () => document.getElementById('screen').dataset.state === 'failed');
-      assert.match(await page.$eval('#status', (line) => line.textContent), message, query);
+      const shown = await page.evaluate(() => {
+        const box = (id) => document.getElementById(id).getBoundingClientRect();
+        const text = document.getElementById('message-text');
+        const link = document.getElementById('plain-start');
+        return {
+          status: document.getElementById('status').textContent, text: text.textContent, markup: text.children.length,
+          link: link.hidden ? null : link.href, stage: box('stage').toJSON(), message: box('message-text').toJSON(),
+        };
+      });
+      assert.match(shown.status, line, query);
+      assert.equal(shown.text, shown.status, query);
+      assert.equal(shown.markup, 0, `${query}: shown as text`);
+      const middle = shown.message.top + shown.message.height / 2;
+      assert.ok(Math.abs(middle - (shown.stage.top + shown.stage.height / 2)) < shown.stage.height / 4, `${query}: in the middle`);
+      assert.equal(shown.link, address, `${query}: a link to the intro without the query`);
       assert.equal(await readsOf(page), 0, query);
     }
+    await page.click('#plain-start');
+    await waitForReads(page, 5);
+    assert.equal(await page.$eval('#screen', (screen) => screen.dataset.state), 'running', 'the link starts the intro');
     await page.close();
+  });
+
+  test('parameters of a shared link that the page does not know are left alone, with one line each', async () => {
+    const page = await browser.newPage();
+    const lines = [];
+    page.on('console', (message) => lines.push(message.text()));
+    await page.goto(address + '?utm_source=share&keys=5=39,6=B9&fbclid=Ab%0A1&clock=00:00&fps=0&stop=30');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+    assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine');
+    const ignored = lines.filter((line) => line.startsWith('littleintro: ignoring'));
+    assert.deepEqual(ignored, [
+      "littleintro: ignoring the address's parameter utm_source: the page takes keys, clock, fps, stop",
+      "littleintro: ignoring the address's parameter fbclid: the page takes keys, clock, fps, stop",
+    ]);
+    await page.close();
+  });
+
+  test('a page whose intro cannot be loaded says so within seconds', async () => {
+    const cases = [
+      ['the .wasm missing', (dir) => rmSync(join(dir, 'littleintro.wasm'))],
+      ['the .wasm corrupt', (dir) => writeFileSync(join(dir, 'littleintro.wasm'), 'not a WebAssembly module')],
+      ['the .wasm truncated', (dir) => truncateSync(join(dir, 'littleintro.wasm'), 4000)],
+      ['littleintro.js missing', (dir) => rmSync(join(dir, 'littleintro.js'))],
+      ['littleintro.js truncated', (dir) => writeFileSync(join(dir, 'littleintro.js'), readFileSync(join(dir, 'littleintro.js')).subarray(0, 3000))],
+    ];
+    for (const [what, breakIt] of cases) {
+      const dir = mkdtempSync(join(work, 'broken-'));
+      cpSync(pageDir, dir, { recursive: true });
+      breakIt(dir);
+      const broken = await servePage(dir);
+      const page = await browser.newPage();
+      try {
+        const start = Date.now();
+        await page.goto(broken.url);
+        await page.waitForFunction(() => document.getElementById('screen').dataset.state === 'failed', { timeout: 5000 });
+        const line = await page.$eval('#message-text', (text) => text.textContent);
+        assert.match(line, /^littleintro: the intro could not be loaded \(.+\); reloading the page may help$/, what);
+        assert.ok(Date.now() - start < 5000, what);
+      } finally {
+        await page.close();
+        broken.server.close();
+      }
+    }
   });
 
   test('after a stall (a busy or hidden page) the pace starts afresh, with no burst', async () => {
@@ -335,5 +401,159 @@ describe(`the page in ${browserName}`, () => {
       assert.ok(Math.abs(rate / refresh - 1) < 0.01, `${what}: ${rate} ticks a second, not ${refresh}`);
       await page.close();
     }
+  });
+});
+
+// A phone: touch only, a small screen at three device pixels to a CSS pixel, both ways
+// up. Puppeteer emulates touch in Chromium alone.
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+async function openPhone(query, viewport = phone) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.on('pageerror', (error) => console.error(`${browserName} (phone): ${error.message}`));
+  await page.goto(address + query);
+  return page;
+}
+
+// A tap on the middle of an element: a touch that starts and ends at once.
+async function tap(page, selector) {
+  const box = await (await page.$(selector)).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+const screenWidth = (page) => page.$eval('#screen', (screen) => screen.width);
+
+describe(`the page on a phone in ${browserName}`, { skip: browserName !== 'chromium' && 'touch is emulated in Chromium only' }, () => {
+  test('taps alone go through the title, the freeze and both routines to the end, and replay headless', async () => {
+    const clock = '00:00';
+    const page = await openPhone(`?clock=${clock}`);
+    await waitForReads(page, 10);
+    for (const key of ['Space', 'Escape']) {
+      const box = await (await page.$(`#controls [data-key="${key}"]`)).boundingBox();
+      assert.ok(box && box.width >= 44 && box.height >= 44, `the ${key} control is shown, big enough for a thumb: ${JSON.stringify(box)}`);
+    }
+    await tap(page, '#stage');
+    await waitFor(page, () => document.getElementById('screen').width === 320);
+    await waitForReads(page, 30);
+    await tap(page, '#stage');  // freeze, once the frame being drawn is whole
+    await waitForReads(page, 30);
+    const frozen = await capture(page);
+    await waitForReads(page, 20);
+    const later = await capture(page);
+    assert.ok(later.reads > frozen.reads && later.rgba === frozen.rgba, 'the first routine frozen by a tap');
+    await tap(page, '#stage');  // and on again
+    await waitForReads(page, 10);
+    await tap(page, '#controls [data-key="Escape"]');
+    await waitFor(page, () => document.getElementById('screen').width === 640);
+    await waitForReads(page, 40);
+    const second = await capture(page);
+    assert.match(second.keys, /^\d+=39,\d+=B9,\d+=39,\d+=B9,\d+=39,\d+=B9,\d+=1,\d+=81$/, 'each tap a press and a release');
+    assertSamePicture(second, clock, 'the second routine, from the taps replayed headless');
+    await tap(page, '#controls [data-key="Escape"]');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'ended');
+    await page.close();
+  });
+
+  test('a quick tap at ?fps=2 is seen', async () => {
+    const page = await openPhone('?fps=2');
+    await waitForReads(page, 2);
+    await tap(page, '#stage');
+    await waitForReads(page, 4);
+    assert.equal(await screenWidth(page), 320, 'the tap went on from the title');
+    await page.close();
+  });
+
+  test('the picture takes the largest 4:3 area, both ways up, keeps it as the state changes, and is sharp at device pixels', async () => {
+    const viewports = [['portrait', phone], ['landscape', { ...phone, width: 844, height: 390 }]];
+    for (const [what, viewport] of viewports) {
+      const page = await openPhone('?keys=5=39,6=B9,20=01,25=81', viewport);
+      await waitFor(page, () => document.getElementById('screen').width === 640);
+      const placed = () => page.$eval('#view', (view) => view.getBoundingClientRect().toJSON());
+      const running = await placed();
+      await tap(page, '#controls [data-key="Escape"]');
+      await waitFor(page, () => document.getElementById('screen').dataset.state === 'ended');
+      assert.deepEqual(await placed(), running, `${what}: the picture keeps its area when the intro ends and "Run it again" shows`);
+      const stage = await page.$eval('#stage', (element) => element.getBoundingClientRect().toJSON());
+      const fits = Math.min(stage.width, stage.height * 4 / 3);
+      assert.ok(running.width > fits - 1, `${what}: ${running.width} CSS px of ${fits} across`);
+      assert.ok(Math.abs(running.width / running.height - 4 / 3) < 0.01, `${what}: 4:3`);
+      const share = (running.width * running.height) / (viewport.width * viewport.height);
+      console.log(`${what}: the picture is ${running.width.toFixed(0)}x${running.height.toFixed(0)} CSS px, ${(100 * share).toFixed(0)}% of the screen`);
+      await page.close();
+    }
+
+    // Each source pixel is a block of whole device pixels (here 2 or 3 across and down),
+    // its colour solid at its centre: the screen's pixels there equal #screen's. Both
+    // painters: WebGL (forced, as this browser's is drawn by the CPU) and the 2D canvas.
+    for (const painter of ['webgl', 'canvas']) {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument((name) => { window.littleintroPainter = name; }, painter);
+      await page.setViewport({ ...phone, width: 844, height: 390 });
+      await page.goto(address + '?keys=5=39,6=B9,20=01,25=81&clock=00:00&fps=0&stop=124');
+      await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+      assert.equal(await page.$eval('#view', (view) => (view.getContext('2d') ? 'canvas' : 'webgl')), painter);
+      const shot = await capture(page);
+      const box = await page.$eval('#view', (view) => view.getBoundingClientRect().toJSON());
+      const shown = readPngBytes(Buffer.from(await page.screenshot({ clip: box, encoding: 'binary' })));
+      const source = Buffer.from(shot.rgba, 'base64');
+      let differ = 0;
+      for (let y = 0; y < shot.height; ++y) {
+        for (let x = 0; x < shot.width; ++x) {
+          const [sx, sy] = [Math.floor((x + 0.5) * shown.width / shot.width), Math.floor((y + 0.5) * shown.height / shot.height)];
+          const [at, from] = [4 * (sy * shown.width + sx), 4 * (y * shot.width + x)];
+          if (shown.rgba.compare(source, from, from + 3, at, at + 3) !== 0) ++differ;
+        }
+      }
+      assert.equal(differ, 0, `${painter}: ${differ} of the ${shot.width}x${shot.height} block centres in ${shown.width}x${shown.height} device pixels`);
+      await page.close();
+    }
+  });
+
+  test('after one visit the page runs with no network', async () => {
+    const page = await openPhone('?clock=00:00');
+    await waitForReads(page, 5);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      }
+    });
+    await page.setOfflineMode(true);
+    await page.goto(address + '?keys=5=39,6=B9&clock=00:00&fps=0&stop=30&utm_source=offline');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+    assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine, offline');
+    const cache = await page.evaluate(async () => (await caches.keys()).join());
+    assert.match(cache, /^littleintro-\d+\.\d+\.\d+-[0-9a-f]{16} /, 'the cache is named by the version and the files');
+    await page.setOfflineMode(false);
+    await page.close();
+  });
+
+  test('the manifest makes it installable, with its icons', async () => {
+    const page = await openPhone('?clock=00:00');
+    await waitForReads(page, 2);
+    const found = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      const manifest = await (await fetch(link.href)).json();
+      const icons = await Promise.all(manifest.icons.map(async (icon) => {
+        const bytes = new Uint8Array(await (await fetch(new URL(icon.src, link.href))).arrayBuffer());
+        return { sizes: icon.sizes, data: btoa(String.fromCharCode(...bytes)) };
+      }));
+      return { manifest, icons, theme: document.querySelector('meta[name=theme-color]')?.content,
+        favicon: document.querySelector('link[rel=icon]')?.href };
+    });
+    const { manifest } = found;
+    assert.equal(manifest.name, 'littleintro');
+    assert.ok(manifest.short_name);
+    assert.equal(manifest.start_url, './', 'relative to the page\'s folder');
+    assert.ok(['fullscreen', 'standalone'].includes(manifest.display));
+    assert.match(manifest.orientation, /^landscape/);
+    assert.equal(manifest.background_color, '#000000');
+    assert.ok(found.theme && found.favicon);
+    assert.deepEqual(found.icons.map(({ sizes, data }) => {
+      const png = readPngBytes(Buffer.from(data, 'base64'));
+      return [sizes, `${png.width}x${png.height}`];
+    }), [['192x192', '192x192'], ['512x512', '512x512']]);
+    await page.close();
   });
 });

@@ -154,5 +154,30 @@ for how in close:0 SIGTERM:143; do
         failed=1
     fi
 done
-[ "$failed" -eq 0 ] && echo "window: no display refused, --scale made to fit, closed or stopped at once at a slow pace"
+# At --fps 2 a tick is half a second: a quick SPACE (its press and release well
+# within one tick, as xdotool sends them) must still take the title on to the
+# first routine, whose raw memory is 64,000 bytes, not the title's 4,000.
+status=0
+# shellcheck disable=SC2016
+timeout 60 xvfb-run -a sh -c '
+    "$1" --fps 2 --clock 00:00 --max-reads 14 --dump 14:tapped.raw 2>/dev/null &
+    pid=$!
+    for i in $(seq 100); do
+        id=$(xdotool search --name "^littleintro" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || exit 10
+    sleep 1
+    xdotool windowfocus --sync "$id" key space || exit 11
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 3 ] || exit 12
+' sh "$program" || status=$?
+if [ "$status" -ne 0 ] || [ "$(wc -c <tapped.raw 2>/dev/null)" != 64000 ]; then
+    echo "FAIL: a quick SPACE at --fps 2 did not leave the title (step $status, $(wc -c <tapped.raw 2>/dev/null) bytes dumped)" >&2
+    failed=1
+fi
+
+[ "$failed" -eq 0 ] && echo "window: no display refused, --scale made to fit, closed or stopped at once at a slow pace, a quick key seen"
 exit "$failed"

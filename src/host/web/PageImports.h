@@ -10,4 +10,6 @@ void page_sleep();
 // Shows the picture as it stands at this read: RGBA, row by row, `changed` if it
 // differs from the one shown before.
 void page_show(const uint8_t* rgba, uint32_t width, uint32_t height, double reads, bool changed);
+// A key's byte came to the port at this read (the page keeps them as a script).
+void page_key(double reads, uint8_t byte);
 }

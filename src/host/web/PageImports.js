@@ -9,4 +9,5 @@ mergeInto(LibraryManager.library, {
     if (changed) Module.page.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
     Module.page.showReads(reads);
   },
+  page_key: function(reads, byte) { Module.page.key(reads, byte); },
 });

@@ -3,18 +3,27 @@
 
 #include <string>
 
+#include "host/run/OptionValue.h"
 #include "host/web/WebOptions.h"
 #include "host/web/WebRun.h"
+#include "platform/emulated/MonitorGeometry.h"
 
 namespace {
 WebOptions options;
 std::string lastError;
+std::string lastNote;
 }  // namespace
 
 extern "C" {
 
-// One name=value pair of the page's query; returns "" or a one-line reason.
+// One name=value pair of the page's query; returns "" or a one-line reason. A name
+// that is not the page's is left alone: the note says so.
 EMSCRIPTEN_KEEPALIVE const char* web_option(const char* name, const char* value) {
+    lastNote.clear();
+    if (!WebOptions::knows(name)) {
+        lastNote = "ignoring the address's parameter " + printable(name) + ": the page takes " + WebOptions::names();
+        return "";
+    }
     try {
         options.set(name, value);
         lastError.clear();
@@ -22,6 +31,26 @@ EMSCRIPTEN_KEEPALIVE const char* web_option(const char* name, const char* value)
         lastError = error.message;
     }
     return lastError.c_str();
+}
+
+// What the last web_option left alone, or "" (a line for the console).
+EMSCRIPTEN_KEEPALIVE const char* web_option_note() { return lastNote.c_str(); }
+
+// The window's geometry, for the page: part 0 to 3 (x, y, width, height) of the
+// largest 4:3 area in a surface of this size.
+EMSCRIPTEN_KEEPALIVE int web_picture_area(int width, int height, int part) {
+    Area area = pictureArea(width, height);
+    const int parts[] = {area.x, area.y, area.width, area.height};
+    return parts[part & 3];
+}
+
+// How many times a source pixel is repeated across `target` before the smooth scale.
+EMSCRIPTEN_KEEPALIVE int web_whole_multiple(int source, int target) { return wholeMultiple(source, target); }
+
+// A screenshot's width (part 0) or height (part 1) for a picture of this size.
+EMSCRIPTEN_KEEPALIVE int web_monitor_size(int width, int height, int part) {
+    PictureSize size = monitorSize(width, height);
+    return static_cast<int>(part == 0 ? size.width : size.height);
 }
 
 // Runs the intro with the options given: 0 when it ends, 3 when halted at `stop`.

@@ -1,28 +1,53 @@
 #include "host/web/WebOptions.h"
 
+#include <array>
+
 #include "host/run/OptionValue.h"
 
 namespace {
 
+constexpr std::array<const char*, 4> kNames{"keys", "clock", "fps", "stop"};
+
 template <class T>
 void setOnce(std::optional<T>& option, const std::string& name, T value) {
-    if (option) throw ScriptError{name + " is given twice"};
+    if (option) throw ScriptError{name + ": given twice"};
     option = value;
+}
+
+// Runs `parse` and names the parameter before the reason of any ScriptError it throws.
+template <class Parse>
+auto forParameter(const std::string& name, Parse parse) {
+    try {
+        return parse();
+    } catch (const ScriptError& error) {
+        throw ScriptError{name + ": " + error.message};
+    }
 }
 
 }  // namespace
 
+bool WebOptions::knows(const std::string& name) {
+    for (const char* known : kNames) {
+        if (name == known) return true;
+    }
+    return false;
+}
+
+std::string WebOptions::names() {
+    std::string list;
+    for (const char* known : kNames) list += (list.empty() ? "" : ", ") + std::string(known);
+    return list;
+}
+
 void WebOptions::set(const std::string& name, const std::string& value) {
     if (name == "keys") {
-        if (!run.script.keys.empty()) throw ScriptError{"keys is given twice"};
-        run.script.keys = parseKeys(value);
+        if (!run.script.keys.empty()) throw ScriptError{"keys: given twice"};
+        run.script.keys = forParameter(name, [&] { return parseKeys(value); });
     } else if (name == "clock") {
-        setOnce(run.script.clock, name, parseClock(value));
+        setOnce(run.script.clock, name, forParameter(name, [&] { return parseClock(value); }));
     } else if (name == "fps") {
         setOnce(run.fps, name, parseDecimal("fps", value, kLeastFps, kMostFps, "as fast as it can"));
     } else if (name == "stop") {
-        setOnce(stopRead, name, parseReadNumber(value));
-    } else {
-        throw ScriptError{"'" + name + "' is not an option of the page (keys, clock, fps, stop)"};
+        setOnce(stopRead, name, parseWholeNumber("stop", value, 1, UINT64_MAX));
     }
 }

@@ -13,7 +13,14 @@ struct WebOptions {
     RunOptions run{.maxReads = UINT64_MAX};  // a page runs without limit
     std::optional<uint64_t> stopRead;
 
-    // Takes one name=value pair of the query; throws ScriptError with a one-line
-    // reason for an unknown name, a name given twice or a bad value.
+    // True if `name` is one of the page's parameters. The page ignores any other (the
+    // tags that sites add to shared links), with a line in the console.
+    static bool knows(const std::string& name);
+    // The page's parameters, for that line: "keys, clock, fps, stop".
+    static std::string names();
+
+    // Takes one name=value pair of the query (a name it does not know changes
+    // nothing); throws ScriptError with a one-line reason that starts with the name
+    // for a name given twice or a bad value.
     void set(const std::string& name, const std::string& value);
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/keyboard/KeyboardQueue.h"
 #include "host/keyboard/PcKeyboard.h"
 #include "host/run/IntroRun.h"
 #include "host/run/ModePace.h"
@@ -28,9 +29,12 @@ void toRgba(const RgbImage& picture, std::vector<uint8_t>& rgba) {
     }
 }
 
+KeyboardQueue keyLine;  // the page's keys on their way to the port
+
 // Everything the page adds to the emulated PC, run at each read of its keyboard port.
-// The page is single-threaded: keys come in only while the intro sleeps here, and
-// go straight to the port.
+// The page is single-threaded: keys come in only while the intro sleeps here, wait in
+// the keyboard's line, and come to the port one a read; the page notes each, to
+// replay the run.
 class PageSession {
 public:
     explicit PageSession(const WebOptions& options)
@@ -40,6 +44,10 @@ public:
         if (!page_tick_due(rate(machine.vga.mode))) {
             show(machine);
             page_sleep();
+        }
+        if (auto byte = keyLine.take()) {
+            machine.keyboardPort = *byte;
+            page_key(static_cast<double>(machine.keyboardReads), *byte);
         }
         player_.onRead(machine);
         if (machine.keyboardReads == options_.stopRead) {
@@ -73,7 +81,10 @@ PcMachine* running = nullptr;  // the machine of the run going on, for the page'
 
 // Makes a machine the running one for as long as it lives, however the run ends.
 struct RunningMachine {
-    explicit RunningMachine(PcMachine& machine) { running = &machine; }
+    explicit RunningMachine(PcMachine& machine) {
+        running = &machine;
+        keyLine.clear();
+    }
     ~RunningMachine() { running = nullptr; }
     RunningMachine(const RunningMachine&) = delete;
     RunningMachine& operator=(const RunningMachine&) = delete;
@@ -99,6 +110,6 @@ int runInPage(const WebOptions& options) {
 int pressKeyInPage(uint16_t usage, bool down) {
     ScanBytes bytes = down ? pressBytes(usage) : releaseBytes(usage);
     if (running == nullptr || bytes.size == 0) return -1;
-    running->keyboardPort = bytes.lastOr(running->keyboardPort);
-    return running->keyboardPort;
+    keyLine.send(bytes);
+    return bytes.lastOr(0);
 }

@@ -10,6 +10,7 @@ struct WebOptions;
 int runInPage(const WebOptions& options);
 
 // A key of the page's keyboard, by USB HID usage id (which KeyboardEvent.code
-// names): its set-1 bytes go to the port, which keeps the last. Returns that byte,
-// or -1 if the key sends nothing or no run is going on.
+// names): the last of its set-1 bytes joins the keyboard's line to the port, which
+// page_key reports when a read takes it. Returns that byte, or -1 if the key sends
+// nothing or no run is going on.
 int pressKeyInPage(uint16_t usage, bool down);

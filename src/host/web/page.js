@@ -7,7 +7,9 @@
 
 const screenCanvas = document.getElementById('screen');  // the source picture, for tests and exact copies
 const view = document.getElementById('view');      // what the viewer sees, scaled
+const stage = document.getElementById('stage');    // the picture's place: the largest 4:3 area in it
 const statusLine = document.getElementById('status');
+const message = document.getElementById('message');  // why the page failed, in the middle of the picture
 const againButton = document.getElementById('again');
 const recordButton = document.getElementById('record');
 
@@ -77,56 +79,152 @@ const pace = {
 };
 
 // The picture: #screen holds it at its source size; #view shows it in the largest
-// 4:3 area, sharp, as the window's sharp filter does: #view holds the picture with each
-// pixel repeated to the largest whole multiple that fits the area, and the browser
-// smooths only that last step to the area, as it scales #view to its place.
+// 4:3 area, sharp, as the window's sharp filter does: each source pixel repeated to
+// the largest whole multiple that fits the area in device pixels, and only that last
+// step smoothed to the area. The area and the multiples are the window's own
+// (MonitorGeometry, through the intro's module). #view is drawn only when the picture
+// changes or moves, by one of two painters: WebGL, where the page has it, draws the
+// area at its device pixels from the source as a texture in one pass (the repeat and
+// the smoothing in its shader); otherwise a 2D canvas holds the repeated picture and
+// the browser smooths it to the area as it scales the canvas to its place.
+const sharpShader = {
+  vertex: `attribute vec2 corner; varying vec2 place;
+    void main() { place = corner * 0.5 + 0.5; place.y = 1.0 - place.y; gl_Position = vec4(corner, 0.0, 1.0); }`,
+  // At each area pixel: the point in source pixels, moved so that the texture's
+  // bilinear filter blends only across the last area pixel of a repeated block.
+  fragment: `precision highp float; varying vec2 place;
+    uniform sampler2D source; uniform vec2 sourceSize; uniform vec2 multiple;
+    void main() {
+      vec2 texel = place * sourceSize;
+      vec2 offset = fract(texel) - 0.5;
+      vec2 inside = 0.5 - 0.5 / multiple;
+      vec2 blended = (offset - clamp(offset, -inside, inside)) * multiple + 0.5;
+      gl_FragColor = texture2D(source, (floor(texel) + blended) / sourceSize);
+    }`,
+};
+
+function glPainter(canvas) {
+  // Never a WebGL drawn by the CPU (SwiftShader, llvmpipe), which costs many times the
+  // 2D canvas it would replace: the browser's compositor reads each frame back.
+  const probe = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
+  const info = probe?.getExtension('WEBGL_debug_renderer_info');
+  const renderer = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+  // (The tests set window.littleintroPainter to 'webgl' or 'canvas' to try a painter.)
+  if (window.littleintroPainter === 'canvas') return null;
+  const forced = window.littleintroPainter === 'webgl';
+  if (!probe || (!forced && /swiftshader|llvmpipe|softpipe|software/i.test(renderer))) return null;
+  const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false });
+  if (!gl) return null;
+  const compile = (type, text) => {
+    const shader = gl.createShader(type);
+    gl.shaderSource(shader, text);
+    gl.compileShader(shader);
+    return shader;
+  };
+  const program = gl.createProgram();
+  gl.attachShader(program, compile(gl.VERTEX_SHADER, sharpShader.vertex));
+  gl.attachShader(program, compile(gl.FRAGMENT_SHADER, sharpShader.fragment));
+  gl.linkProgram(program);
+  if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+  gl.useProgram(program);
+  gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+  const corner = gl.getAttribLocation(program, 'corner');
+  gl.enableVertexAttribArray(corner);
+  gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
+  gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+  for (const [name, value] of [[gl.TEXTURE_MIN_FILTER, gl.LINEAR], [gl.TEXTURE_MAG_FILTER, gl.LINEAR],
+    [gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE], [gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE]]) gl.texParameteri(gl.TEXTURE_2D, name, value);
+  const uniform = (name) => gl.getUniformLocation(program, name);
+  let size = [0, 0];
+  return {
+    // The view at the area's device pixels; `across` and `down` are the whole multiples.
+    resize(areaWidth, areaHeight, across, down) {
+      canvas.width = areaWidth;
+      canvas.height = areaHeight;
+      gl.viewport(0, 0, areaWidth, areaHeight);
+      gl.uniform2f(uniform('multiple'), across, down);
+    },
+    paint(rgba, width, height) {
+      if (size[0] !== width || size[1] !== height) {
+        size = [width, height];
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+        gl.uniform2f(uniform('sourceSize'), width, height);
+      } else {
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+      }
+      this.repaint();
+    },
+    repaint() {
+      if (size[0]) gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    },
+  };
+}
+
+function canvasPainter(canvas, source) {
+  const context = canvas.getContext('2d', { alpha: false });
+  return {
+    // The view at the source size times the whole multiples; CSS scales it to the area.
+    resize(areaWidth, areaHeight, across, down) {
+      canvas.width = source.width * across;  // (setting a canvas's size clears it, even to the same size)
+      canvas.height = source.height * down;
+    },
+    paint() {
+      this.repaint();
+    },
+    repaint() {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(source, 0, 0, canvas.width, canvas.height);
+    },
+  };
+}
+
 const picture = {
   screenContext: screenCanvas.getContext('2d'),
-  viewContext: view.getContext('2d', { alpha: false }),
+  painter: glPainter(view) || canvasPainter(view, screenCanvas),
+  placed: '',  // the stage, source and ratio that #view was last placed for
   onShow: null,  // the recorder, while it records
 
   show(rgba, width, height) {
     if (screenCanvas.width !== width || screenCanvas.height !== height) {
       screenCanvas.width = width;
       screenCanvas.height = height;
-      this.place();
     }
     this.screenContext.putImageData(new ImageData(rgba, width, height), 0, 0);
-    this.draw();
+    this.place();
+    this.painter.paint(rgba, width, height);
     if (this.onShow) this.onShow();
-  },
-
-  draw() {
-    this.viewContext.imageSmoothingEnabled = false;
-    this.viewContext.drawImage(screenCanvas, 0, 0, view.width, view.height);
   },
 
   // Sizes and places #view for the stage and the source: at a new mode or page size.
   place() {
-    const stage = view.parentElement;
-    const areaWidth = Math.min(stage.clientWidth, Math.floor(stage.clientHeight * 4 / 3));
-    const areaHeight = Math.min(stage.clientHeight, Math.floor(areaWidth * 3 / 4));
-    if (areaWidth < 1 || areaHeight < 1) return;
+    if (!Module) return;
     const ratio = window.devicePixelRatio || 1;
-    const width = screenCanvas.width * Math.max(1, Math.floor(areaWidth * ratio / screenCanvas.width));
-    const height = screenCanvas.height * Math.max(1, Math.floor(areaHeight * ratio / screenCanvas.height));
-    if (view.width !== width || view.height !== height) {
-      view.width = width;  // (setting a canvas's size clears it, even to the same size)
-      view.height = height;
-    }
+    const key = [stage.clientWidth, stage.clientHeight, screenCanvas.width, screenCanvas.height, ratio].join();
+    if (key === this.placed) return;
+    const area = pictureArea(Math.round(stage.clientWidth * ratio), Math.round(stage.clientHeight * ratio));
+    if (area.width < 1 || area.height < 1) return;
+    this.placed = key;
+    this.painter.resize(area.width, area.height, Module._web_whole_multiple(screenCanvas.width, area.width),
+      Module._web_whole_multiple(screenCanvas.height, area.height));
     Object.assign(view.style, {
-      left: ((stage.clientWidth - areaWidth) >> 1) + 'px', top: ((stage.clientHeight - areaHeight) >> 1) + 'px',
-      width: areaWidth + 'px', height: areaHeight + 'px',
+      left: area.x / ratio + 'px', top: area.y / ratio + 'px',
+      width: area.width / ratio + 'px', height: area.height / ratio + 'px',
     });
-    this.draw();
+    this.painter.repaint();
   },
 };
 
+// The largest 4:3 area centred in a surface of this size, as the window finds it.
+function pictureArea(width, height) {
+  const [x, y, w, h] = [0, 1, 2, 3].map((part) => Module._web_picture_area(width, height, part));
+  return { x, y, width: w, height: h };
+}
+
 // The screenshot, as the window's Ctrl+F5 saves it: square pixels at 4:3 by repeating
-// source pixels, 320×200 as 1600×1200, 720×400 as 1440×1080, 640×480 as it is.
+// source pixels, at the window's sizes (1600×1200 for 320×200, 1440×1080 for 720×400).
 function monitorPicture() {
-  const sizes = { '320x200': [1600, 1200], '720x400': [1440, 1080] };
-  const [width, height] = sizes[screenCanvas.width + 'x' + screenCanvas.height] || [screenCanvas.width, screenCanvas.height];
+  const [width, height] = [0, 1].map((part) => Module._web_monitor_size(screenCanvas.width, screenCanvas.height, part));
   const source = picture.screenContext.getImageData(0, 0, screenCanvas.width, screenCanvas.height).data;
   const out = new ImageData(width, height);
   for (let y = 0; y < height; ++y) {
@@ -195,15 +293,24 @@ const recording = {
   },
 };
 
+// Fullscreen takes the picture and the touch controls, so that ESC stays in reach.
+// Where the browser lets a page keep ESC in fullscreen (the Keyboard Lock API), a
+// press goes to the intro and holding it leaves fullscreen; elsewhere ESC leaves it.
 function toggleFullscreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
-  else document.getElementById('stage').requestFullscreen();
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+    return;
+  }
+  document.getElementById('frame').requestFullscreen()
+    .then(() => navigator.keyboard?.lock?.(['Escape']))
+    .catch(() => {});
 }
 
 // The keys: each mapped key goes to the port as the PC keyboard sends it (the
 // browser's key repeat stands for the typematic), and the page's scrolling keys do
 // not scroll. Keys with Ctrl or Meta held are the browser's; Alt+Enter is the page's.
-// #screen's data-keys keeps what they did as a --keys script, to replay the run.
+// The intro's module puts each key's byte in line for the port and says at which read
+// it came (noted): #screen's data-keys keeps that as a --keys script, to replay the run.
 const keys = {
   log: new Map(),   // read → the byte the port held from that read on
   hostKeys: new Set(),
@@ -222,7 +329,7 @@ const keys = {
       toggleFullscreen();
       return;
     }
-    this.send(event, true);
+    if (this.send(event.code, true)) event.preventDefault();
   },
 
   up(event) {
@@ -230,37 +337,103 @@ const keys = {
       event.preventDefault();
       return;
     }
-    if (this.pressed.delete(event.code)) this.send(event, false);
+    if (this.pressed.has(event.code)) {
+      event.preventDefault();
+      this.send(event.code, false);
+    }
   },
 
-  send(event, down) {
-    const usage = hidUsages[event.code];
-    if (usage === undefined) return;
-    event.preventDefault();
-    const byte = Module._web_key(usage, down ? 1 : 0);
-    if (byte < 0) return;
-    if (down) this.pressed.add(event.code);
-    this.log.set(this.reads, byte);
-    screenCanvas.dataset.keys = Array.from(this.log, ([read, code]) => read + '=' + code.toString(16).toUpperCase()).join(',');
+  // A press or release of the key KeyboardEvent.code names; false if it is not a PC key.
+  send(code, down) {
+    const usage = hidUsages[code];
+    if (usage === undefined || !Module) return false;
+    if (!down && !this.pressed.delete(code)) return true;
+    if (Module._web_key(usage, down ? 1 : 0) >= 0 && down) this.pressed.add(code);
+    return true;
+  },
+
+  // A key's byte came to the port at this read.
+  noted(read, byte) {
+    this.log.set(read, byte);
+    screenCanvas.dataset.keys = Array.from(this.log, ([r, code]) => r + '=' + code.toString(16).toUpperCase()).join(',');
   },
 };
 
-function setState(state, message, failed) {
+// Touch: a finger on the picture holds SPACE (its press when the first finger comes
+// down, its release when the last comes up), and the controls' buttons hold the key
+// their data-key names, for a mouse too. A long press or a double tap is only a
+// longer or a second SPACE: the browser's own gestures are kept off the picture.
+const touch = {
+  holders: new Map(),  // key code → the pointers holding it down
+
+  hold(code, pointer) {
+    const holders = this.holders.get(code) || new Set();
+    this.holders.set(code, holders);
+    if (holders.size === 0) keys.send(code, true);
+    holders.add(pointer);
+  },
+
+  letGo(code, pointer) {
+    const holders = this.holders.get(code);
+    if (holders?.delete(pointer) && holders.size === 0) keys.send(code, false);
+  },
+
+  // Shows the controls from the first touch on, where the pointer was not coarse.
+  seen() {
+    document.body.classList.add('touched');
+  },
+
+  listen(element, code, pointerTypes) {
+    const button = code === undefined ? null : element;
+    const keyOf = () => code ?? 'Space';
+    element.addEventListener('pointerdown', (event) => {
+      if (event.pointerType === 'touch') this.seen();
+      if (!pointerTypes.includes(event.pointerType)) return;
+      event.preventDefault();
+      element.setPointerCapture?.(event.pointerId);
+      button?.classList.add('down');
+      this.hold(keyOf(), event.pointerId);
+    });
+    for (const name of ['pointerup', 'pointercancel']) {
+      element.addEventListener(name, (event) => {
+        this.letGo(keyOf(), event.pointerId);
+        if (!this.holders.get(keyOf())?.size) button?.classList.remove('down');
+      });
+    }
+    element.addEventListener('contextmenu', (event) => event.preventDefault());
+  },
+};
+
+function setState(state, line, failed) {
   screenCanvas.dataset.state = state;
-  statusLine.textContent = message;
+  statusLine.textContent = line;
   statusLine.classList.toggle('failed', !!failed);
   againButton.hidden = state !== 'ended' && state !== 'stopped';
 }
 
+// A page that cannot go on: one line in the bar and, as text, in the middle of the
+// picture, with a way to start the intro without the address's options.
+function fail(line, offerPlainStart) {
+  setState('failed', line, true);
+  document.getElementById('message-text').textContent = line;
+  const plainStart = document.getElementById('plain-start');
+  plainStart.href = location.pathname;
+  plainStart.hidden = !offerPlainStart;
+  message.hidden = false;
+}
+
 // The address's query, ?keys=5=39,6=B9&clock=12:34&fps=0&stop=R, handed to the
-// intro's own parser; false (and one line on the page) if a value is bad.
+// intro's own parser; false (and the reason on the page) if a value is bad. Other
+// parameters (a shared link's tags) are left alone, with a line in the console.
 function takeQuery() {
   for (const [name, value] of new URLSearchParams(location.search)) {
     const error = Module.ccall('web_option', 'string', ['string', 'string'], [name, value]);
     if (error) {
-      setState('failed', 'littleintro: ' + error, true);
+      fail('littleintro: ' + error, true);
       return false;
     }
+    const note = Module.ccall('web_option_note', 'string', [], []);
+    if (note) console.info('littleintro: ' + note);
   }
   return true;
 }
@@ -276,7 +449,7 @@ async function run() {
     if (status === 0) setState('ended', 'The intro has ended.');
     else setState('stopped', 'Stopped at read ' + screenCanvas.dataset.reads + ', as the address asks.');
   } catch (error) {
-    setState('failed', 'littleintro: ' + error, true);
+    fail('littleintro: ' + error, false);
   }
 }
 
@@ -295,12 +468,17 @@ const pageImports = {
     keys.reads = reads;
     screenCanvas.dataset.reads = reads;
   },
+  key: (reads, byte) => keys.noted(reads, byte),
 };
 
 addEventListener('keydown', (event) => keys.down(event));
 addEventListener('keyup', (event) => keys.up(event));
-// The stage changes size with the window, and with the line under it when it wraps.
-new ResizeObserver(() => picture.place()).observe(view.parentElement);
+touch.listen(stage, undefined, ['touch', 'pen']);
+for (const button of document.querySelectorAll('#controls [data-key]')) {
+  touch.listen(button, button.dataset.key, ['touch', 'pen', 'mouse']);
+}
+// The stage changes size with the window, the orientation and the controls.
+new ResizeObserver(() => picture.place()).observe(stage);
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 document.getElementById('screenshot').addEventListener('click', saveScreenshot);
 recordButton.addEventListener('click', () => recording.toggle());
@@ -308,8 +486,22 @@ againButton.addEventListener('click', run);
 // A button keeps no focus, or SPACE would press it again instead of reaching the intro.
 for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => button.blur());
 
-createLittleintro({ page: pageImports }).then((module) => {
-  Module = module;
-  if (takeQuery()) run();
-});
+// The intro's files: a missing or broken littleintro.js leaves no module to make, and
+// a missing, truncated or corrupt .wasm ends in the module's abort; either way the
+// page says so at once instead of loading for ever.
+const firstLine = (what) => String(what?.message ?? what).split('\n')[0];
+const cannotLoad = (what) => fail(`littleintro: the intro could not be loaded (${firstLine(what)}); reloading the page may help`, false);
+if (typeof createLittleintro !== 'function') {
+  cannotLoad('littleintro.js is missing or broken');
+} else {
+  const onAbort = (why) => (Module ? fail('littleintro: the intro stopped: ' + firstLine(why), false) : cannotLoad(why));
+  createLittleintro({ page: pageImports, onAbort }).then((module) => {
+    Module = module;
+    picture.place();
+    if (takeQuery()) run();
+  }, cannotLoad);
+}
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('service-worker.js').catch(() => {});
+}
 })();

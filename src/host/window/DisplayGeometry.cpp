@@ -2,14 +2,6 @@
 
 #include <algorithm>
 
-Area pictureArea(int drawableWidth, int drawableHeight) {
-    int width = std::min(drawableWidth, drawableHeight * 4 / 3);
-    int height = std::min(drawableHeight, width * 3 / 4);
-    return {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
-}
-
-int wholeMultiple(int source, int target) { return std::max(1, target / source); }
-
 std::vector<Tap> axisTaps(int source, int target, ScaleFilter filter) {
     std::vector<Tap> taps(std::max(0, target));
     int multiple = filter == ScaleFilter::Sharp ? wholeMultiple(source, target) : 1;

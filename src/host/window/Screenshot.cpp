@@ -1,21 +1,8 @@
 #include "host/window/Screenshot.h"
 
-namespace {
-
-struct Size {
-    uint32_t width;
-    uint32_t height;
-};
-
-Size monitorSize(const RgbImage& source) {
-    if (source.width == 320 && source.height == 200) return {1600, 1200};
-    if (source.width == 720 && source.height == 400) return {1440, 1080};
-    return {source.width, source.height};
-}
-
-}  // namespace
+#include "platform/emulated/MonitorGeometry.h"
 
 RgbImage monitorPicture(const RgbImage& source) {
-    Size size = monitorSize(source);
+    PictureSize size = monitorSize(source.width, source.height);
     return resampleNearest(source, size.width, size.height);
 }

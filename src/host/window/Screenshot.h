@@ -4,7 +4,5 @@
 #include "platform/emulated/VgaRenderer.h"
 
 // The picture as the monitor shows it, in square pixels at 4:3, by repeating source
-// pixels (nearest neighbours): 320×200 becomes 1600×1200 with no loss (each pixel
-// five across and six down), 640×480 stays as it is, and 720×400 text becomes
-// 1440×1080 (each pixel two across and, unevenly, two or three down).
+// pixels (nearest neighbours) to monitorSize (platform/emulated/MonitorGeometry.h).
 RgbImage monitorPicture(const RgbImage& source);

@@ -8,6 +8,7 @@
 #include "host/files/CaptureFiles.h"
 #include "host/files/FreeName.h"
 #include "host/files/PngFile.h"
+#include "host/keyboard/KeyboardQueue.h"
 #include "host/recording/RecordingSwitch.h"
 #include "host/run/IntroRun.h"
 #include "host/run/RunOptions.h"
@@ -29,11 +30,9 @@ using Clock = std::chrono::steady_clock;
 // port: show the picture the intro has drawn so far, wait for the tick, take the
 // events that came in meanwhile, then let the script act on top of them.
 //
-// Key bytes that came since the last read are all sent, in order, and the port keeps
-// the last of them, as the keyboard controller does: a tick is far longer than the
-// millisecond or so that the bytes of one key take, so the intro sees the final byte
-// of a key's sequence (48h for Up, not E0h), and a press and a release within one
-// tick show only as the release.
+// The last byte of each key event (48h for Up, not E0h) waits in the keyboard's line
+// and comes to the port at the next read after the one ahead of it, so that a press
+// and a release within one tick are both seen, a read apart.
 class WindowSession {
 public:
     WindowSession(const RunOptions& run, const WindowOptions& window, const std::optional<std::string>& recordPath,
@@ -52,6 +51,7 @@ public:
         present(machine);
         pacer_.waitForTick(machine.vga.mode, [&](Clock::time_point until) { waitForEvents(machine, until); });
         pumpEvents(machine);
+        if (auto byte = keyLine_.take()) machine.keyboardPort = *byte;
         player_.onRead(machine);
         double rate = pacer_.rate(machine.vga.mode);
         std::string failure;
@@ -125,7 +125,7 @@ private:
         if (event.type == SDL_WINDOWEVENT) display_.onWindowEvent(event.window);
         if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
         RoutedKey routed = keys_.route(event.key);
-        machine.keyboardPort = routed.bytes.lastOr(machine.keyboardPort);
+        keyLine_.send(routed.bytes);
         act(routed.host, machine);
     }
 
@@ -193,6 +193,7 @@ private:
     Display display_;
     Pacer pacer_;
     KeyRouter keys_;
+    KeyboardQueue keyLine_;
     CaptureFiles captureFiles_;
     ScriptPlayer player_;
     RecordingSwitch recording_;

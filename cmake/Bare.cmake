@@ -1,0 +1,59 @@
+# littleintro.img: LITTLE.COM, unchanged, on a bootable 1.44 MB floppy with a boot
+# sector and a stub of our own that stand in for DOS (src/platform/bare). Both are
+# GNU as (.code16), linked by GNU ld to flat images as LITTLE.COM is: binutils is
+# already needed, the syntax is that of platform/dos's inline assembly, and
+# `.arch i8086` holds the code before the 386 check to the 8086's instructions (nasm
+# would do as well, as one more package). g++ runs the preprocessor over them
+# first. make_image.py lays out the FAT12 floppy around them. A Debug build's stub
+# logs the DOS services it refuses to port E9h.
+if(NOT TARGET little_com)
+  return()
+endif()
+find_package(Python3 COMPONENTS Interpreter)
+if(NOT Python3_FOUND)
+  message(STATUS "littleintro: python3 not found: littleintro.img is left out")
+  return()
+endif()
+
+set(BARE_DIR ${CMAKE_SOURCE_DIR}/src/platform/bare)
+set(BARE_BUILD_DIR ${CMAKE_BINARY_DIR}/bare)
+set(BARE_FLAGS -m32 -x assembler-with-cpp "-DLOG_FLAGS=$<IF:$<CONFIG:Debug>,1,0>")
+set(BARE_LINK ${CMAKE_CXX_COMPILER} -m32 -nostdlib -no-pie -fuse-ld=bfd -Wl,--build-id=none)
+
+# bare_object(SOURCE): bare/NAME.o, assembled from SOURCE.
+function(bare_object source)
+  get_filename_component(name ${source} NAME_WE)
+  add_custom_command(
+    OUTPUT ${BARE_BUILD_DIR}/${name}.o
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${BARE_BUILD_DIR}
+    COMMAND ${CMAKE_CXX_COMPILER} ${BARE_FLAGS} -c ${source} -o ${BARE_BUILD_DIR}/${name}.o
+    DEPENDS ${source}
+    COMMAND_EXPAND_LISTS)
+endfunction()
+
+# bare_flat(OUTPUT LINK_OPTIONS OBJECTS...): the objects linked to a flat image.
+function(bare_flat output options)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${BARE_LINK} ${options} -o ${output} ${ARGN}
+    DEPENDS ${ARGN}
+    COMMAND_EXPAND_LISTS)
+endfunction()
+
+set(BARE_BOOT ${BARE_BUILD_DIR}/BootSector.bin)
+set(BARE_STUB ${BARE_BUILD_DIR}/Stub.bin)
+set(BARE_IMAGE_MAKER ${BARE_DIR}/make_image.py)
+foreach(name BootSector Stub DosServices CpuCheck)
+  bare_object(${BARE_DIR}/${name}.S)
+endforeach()
+bare_flat(${BARE_BOOT} "-T;${BARE_DIR}/boot.ld" ${BARE_BUILD_DIR}/BootSector.o)
+bare_flat(${BARE_STUB} "-T;${BARE_DIR}/stub.ld" ${BARE_BUILD_DIR}/Stub.o ${BARE_BUILD_DIR}/DosServices.o
+          ${BARE_BUILD_DIR}/CpuCheck.o)
+
+set(LITTLE_IMAGE ${CMAKE_BINARY_DIR}/littleintro.img)
+add_custom_command(
+  OUTPUT ${LITTLE_IMAGE}
+  COMMAND ${Python3_EXECUTABLE} ${BARE_IMAGE_MAKER} ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${LITTLE_IMAGE}
+  DEPENDS ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${BARE_IMAGE_MAKER}
+  COMMENT "Making littleintro.img")
+add_custom_target(little_image ALL DEPENDS ${LITTLE_IMAGE})

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Makes littleintro.img: a 1.44 MB FAT12 floppy whose boot sector and reserved
+sectors hold the boot code and the stub, and whose one file is LITTLE.COM, its bytes
+as built, in consecutive clusters from the first (where the boot sector reads it).
+Any DOS or mtools sees an ordinary floppy with LITTLE.COM on it.
+
+The stub's settings are for the tests: a cap on the memory, a clock held at a time,
+and a log of the DOS services on port E9h."""
+import argparse
+import os
+import re
+import struct
+import sys
+
+SECTOR = 512
+TOTAL_SECTORS = 2880
+FAT_COPIES, FAT_SECTORS, ROOT_SECTORS = 2, 9, 14
+SETTINGS_MAGIC = b"LBS1"
+COM_SECTOR_OFFSET = 62  # in the boot sector, after the extended BPB
+MOST_COM_BYTES = 0x4000  # the stub's copy lies at 0000:2000h, below its stack
+MOST_STUB_BYTES = 0x2000 - 0x500
+LOG_FLAGS = {"none": 0, "refused": 1, "all": 3}
+
+
+def fail(message):
+    sys.exit(f"make_image.py: {message}")
+
+
+def clock(text):
+    match = re.fullmatch(r"([0-5][0-9]):([0-5][0-9])", text)
+    if not match:
+        raise argparse.ArgumentTypeError(f"expected MM:SS, got {text!r}")
+    minutes, seconds = (int(part, 16) for part in match.groups())  # the digits are BCD
+    return minutes << 8 | seconds
+
+
+def memory_kib(text):
+    if not text.isdigit() or not 64 <= int(text) <= 640:
+        raise argparse.ArgumentTypeError(f"expected KiB from 64 to 640, got {text!r}")
+    return int(text)
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError as error:
+        fail(f"cannot read {path}: {error.strerror}")
+
+
+def fat12(clusters):
+    """The FAT: media byte, end marker, then one chain over clusters 2 to clusters + 1."""
+    entries = [0xFF0, 0xFFF] + [n + 1 for n in range(2, clusters + 1)] + ([0xFFF] if clusters else [])
+    if len(entries) % 2:
+        entries.append(0)
+    table = bytearray()
+    for low, high in zip(entries[::2], entries[1::2]):
+        table += struct.pack("<I", low | high << 12)[:3]
+    return bytes(table).ljust(FAT_SECTORS * SECTOR, b"\0")
+
+
+FIRST_DAY = 1 << 5 | 1  # 1980-01-01, the first day a FAT can date
+
+
+def directory_entry(name, attributes, size=0, cluster=0):
+    # Written at midnight on the first day, so that the image is reproducible.
+    return name + struct.pack("<B10xHHHI", attributes, 0, FIRST_DAY, cluster, size)
+
+
+def make_image(boot, stub, com, settings):
+    if len(boot) != SECTOR or boot[510:] != b"\x55\xaa":
+        fail("the boot sector is not 512 bytes ending in 55h AAh")
+    if not 0 < len(com) <= MOST_COM_BYTES:
+        fail(f"the program is {len(com)} bytes; 1 to {MOST_COM_BYTES} fit")
+    if len(stub) > MOST_STUB_BYTES:
+        fail(f"the stub is {len(stub)} bytes; {MOST_STUB_BYTES} fit")
+    at = stub.find(SETTINGS_MAGIC)
+    if at < 0:
+        fail("the stub has no settings")
+    stub = bytearray(stub)
+    stub[at + 4:at + 11] = struct.pack("<HHBH", *settings, len(com))
+
+    stub_sectors = -(-len(stub) // SECTOR)
+    reserved = 1 + stub_sectors
+    data_start = reserved + FAT_COPIES * FAT_SECTORS + ROOT_SECTORS
+    com_sectors = -(-len(com) // SECTOR)
+    boot = bytearray(boot)
+    struct.pack_into("<H", boot, 14, reserved)
+    struct.pack_into("<HH", boot, COM_SECTOR_OFFSET, data_start, com_sectors)
+
+    fat = fat12(com_sectors)
+    root = directory_entry(b"LITTLEINTRO", 0x08) + directory_entry(b"LITTLE  COM", 0x21, len(com), 2)
+    image = bytearray(boot) + bytes(stub).ljust(stub_sectors * SECTOR, b"\0")
+    image += fat * FAT_COPIES + root.ljust(ROOT_SECTORS * SECTOR, b"\0")
+    image += com.ljust(com_sectors * SECTOR, b"\0")
+    return bytes(image).ljust(TOTAL_SECTORS * SECTOR, b"\0")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("boot", help="the boot sector (512 bytes)")
+    parser.add_argument("stub", help="the stub, a flat image at 0000:0500h")
+    parser.add_argument("com", help="the program, LITTLE.COM")
+    parser.add_argument("output", help="the image to write")
+    parser.add_argument("--memory-kib", type=memory_kib, default=0, help="cap the memory at this many KiB")
+    parser.add_argument("--clock", type=clock, default=0xFFFF, help="hold the clock at MM:SS")
+    parser.add_argument("--log", choices=LOG_FLAGS, help="DOS services to log on port E9h (default: the stub's)")
+    args = parser.parse_args()
+    stub = read(args.stub)
+    at = stub.find(SETTINGS_MAGIC)
+    log = LOG_FLAGS[args.log] if args.log else (stub[at + 8] if at >= 0 else 0)
+    image = make_image(read(args.boot), stub, read(args.com), (args.memory_kib, args.clock, log))
+    temporary = f"{args.output}.part"
+    try:
+        with open(temporary, "wb") as f:
+            f.write(image)
+        os.replace(temporary, args.output)
+    except OSError as error:
+        fail(f"cannot write {args.output}: {error.strerror}")
+
+
+if __name__ == "__main__":
+    main()
