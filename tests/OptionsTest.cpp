@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -25,8 +26,10 @@ ParsedOptions parse(std::initializer_list<std::string> arguments) {
 
 struct Refusal {
     std::initializer_list<std::string> arguments;
-    const char* message;  // the whole line
+    std::string message;  // the whole line
 };
+
+std::string currentFolderName() { return std::filesystem::current_path().filename().string(); }
 
 TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
     const Refusal cases[] = {
@@ -78,6 +81,17 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
         {{"--headless", "--fullscreen"}, "--fullscreen is for the window: drop it or --headless"},
         {{"--headless", "--filter", "nearest"}, "--filter is for the window: drop it or --headless"},
         {{"--headless", "--capture-dir", "."}, "--capture-dir is for the window: drop it or --headless"},
+        // Two outputs of one file, by any spelling: the second would replace the first.
+        {{"--headless", "--dump", "5:same", "--dump", "19:same"},
+         "same is named for two outputs: give each output a file of its own"},
+        {{"--headless", "--dump", "19:same.png", "--snapshot", "19:same.png"},
+         "same.png is named for two outputs: give each output a file of its own"},
+        {{"--headless", "--dump", "19:same.gif", "--record", "same.gif"},
+         "same.gif is named for two outputs: give each output a file of its own"},
+        {{"--headless", "--snapshot", "19:same.png", "--snapshot", "124:./same.png"},
+         "same.png and ./same.png are one file: give each output a file of its own"},
+        {{"--snapshot", "19:same.png", "--capture-presented", "20:../" + currentFolderName() + "/same.png"},
+         "same.png and ../" + currentFolderName() + "/same.png are one file: give each output a file of its own"},
     };
     for (const Refusal& c : cases) {
         ParsedOptions parsed = parse(c.arguments);
@@ -102,6 +116,31 @@ TEST(Options, CountsAreDecimalAndRatesMeanWhatTheySay) {
     parsed = parse({"--headless"});
     ASSERT_TRUE(parsed.options) << parsed.message;
     EXPECT_EQ(parsed.options->run.maxReads, kDefaultMaxReads);
+}
+
+// What kind of file an output is does not hang on the case of its name.
+TEST(Options, ExtensionsAreTakenInAnyCase) {
+    for (const char* name : {"CASE.GIF", "case.Gif"}) {
+        ParsedOptions parsed = parse({"--headless", "--record", name});
+        EXPECT_TRUE(parsed.options) << name << ": " << parsed.message;
+    }
+    ParsedOptions parsed = parse({"--headless", "--snapshot", "19:CASE.PNG", "--record", "case.gIf"});
+    EXPECT_TRUE(parsed.options) << parsed.message;
+}
+
+// The demo's length sets the read limit of a headless run, so that a fast pace does
+// not stop it half-way; a limit given still holds.
+TEST(Options, TheDemoRunsToItsEndAtAnyPace) {
+    for (const char* fps : {"5000", "10000", "0.01"}) {
+        ParsedOptions parsed = parse({"--headless", "--demo", "--fps", fps});
+        ASSERT_TRUE(parsed.options) << parsed.message;
+        const RunOptions& run = parsed.options->run;
+        EXPECT_GT(run.maxReads, run.script.keys.rbegin()->first) << fps;
+        EXPECT_GE(run.maxReads, kDefaultMaxReads) << fps;
+    }
+    ParsedOptions parsed = parse({"--headless", "--demo", "--fps", "5000", "--max-reads", "50"});
+    ASSERT_TRUE(parsed.options) << parsed.message;
+    EXPECT_EQ(parsed.options->run.maxReads, 50u);
 }
 
 TEST(OptionValue, PrintableKeepsTextAndUtf8AndEscapesTheRest) {

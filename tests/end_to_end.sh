@@ -50,6 +50,24 @@ for args in "--dump 19:fifo" "--snapshot 19:fifo" "--snapshot 19:fifo.png" "--re
   bad_outputs+=("headless|$args|")
 done
 [ -c null ] && bad_outputs+=("headless|--dump 19:null|" "headless|--snapshot 19:null|" "headless|--record null|")
+# A link is followed: one to a FIFO is refused as the FIFO is.
+ln -s fifo to-fifo
+ln -s fifo.gif to-fifo.gif
+bad_outputs+=("headless|--dump 19:to-fifo|not a regular file" "headless|--record to-fifo.gif|not a regular file")
+# Two outputs of one file, by any spelling, a link and a hard link too: the second
+# would replace the first.
+: >one.bin
+ln -s one.bin link-to-one.bin
+ln one.bin hard-to-one.bin
+for args in "--dump 5:x --dump 19:x|x is named for two outputs" \
+  "--dump 19:y.png --snapshot 19:y.png|y.png is named for two outputs" \
+  "--dump 19:z.gif --record z.gif|z.gif is named for two outputs" \
+  "--snapshot 19:w.png --snapshot 124:./w.png|w.png and ./w.png are one file" \
+  "--snapshot 19:w.png --snapshot 124:$work/w.png|w.png and $work/w.png are one file" \
+  "--dump 19:one.bin --dump 124:link-to-one.bin|one.bin and link-to-one.bin are one file" \
+  "--dump 19:one.bin --dump 124:hard-to-one.bin|one.bin and hard-to-one.bin are one file"; do
+  bad_outputs+=("headless|$args")
+done
 
 # Bad input: one line naming the problem, status 2, before anything runs. Each row is
 # where it runs (headless, or window: refused before any window opens), the arguments
@@ -105,6 +123,93 @@ done
 [ -p fifo ] && [ -p fifo.gif ] && [ -p fifo.png ] || fail "a FIFO was replaced"
 [ -c null ] || [ ! -e null ] || fail "the device node was replaced"
 ls -a | grep -q '^\.littleintro-' && fail "a refused output left a temporary file"
+
+# A name that is a link: the file it leads to is written, and the link stays a link;
+# a dangling link makes its target.
+ln -s semi-target.bin semi-link.bin
+ln -s made-target.bin dangling.bin
+"$bin" --headless "${script[@]}" --dump 19:semi-link.bin --dump 20:dangling.bin || fail "dumps through links failed"
+[ -L semi-link.bin ] && [ -L dangling.bin ] || fail "a link was replaced by a file"
+cmp -s semi-target.bin semi.bin || fail "the dump through a link is not in the link's target"
+[ -f made-target.bin ] || fail "a dangling link's target was not made"
+
+# /dev/stdout is a link to /proc/self/fd/1: followed to a file, the file is written;
+# to a pipe, refused, and the link stays. Only in a mount namespace of its own, on
+# a /dev of its own.
+if [ "$(id -u)" -eq 0 ] && unshare -m sh -c 'mount -t tmpfs tmpfs /dev' 2>/dev/null; then
+  : >stdin.bin
+  unshare -m bash -c '
+    mount -t tmpfs tmpfs /dev || exit 9
+    ln -s /proc/self/fd/0 /dev/stdin && ln -s /proc/self/fd/1 /dev/stdout && mknod -m 666 /dev/null c 1 3
+    "$1" --headless $2 --dump 19:/dev/stdout >stdout.bin 2>err-file.txt; echo "$?" >status-file.txt
+    "$1" --headless $2 --dump 19:/dev/stdout 2>err-pipe.txt | cat >piped.bin; echo "${PIPESTATUS[0]}" >status-pipe.txt
+    "$1" --headless $2 --dump 19:/dev/stdin <stdin.bin 2>err-stdin.txt; echo "$?" >>status-file.txt
+    [ -L /dev/stdout ] && [ -L /dev/stdin ] && echo kept >links.txt' - "$bin" "${script[*]}" </dev/null
+  [ "$(cat status-file.txt 2>/dev/null | tr '\n' ' ')" = "0 0 " ] ||
+    fail "--dump 19:/dev/stdout and /dev/stdin into files exited $(cat status-file.txt): $(cat err-file.txt err-stdin.txt)"
+  cmp -s stdout.bin semi.bin && cmp -s stdin.bin semi.bin ||
+    fail "--dump 19:/dev/stdout or /dev/stdin did not write the file it goes to"
+  [ "$(cat status-pipe.txt 2>/dev/null)" = 2 ] || fail "--dump 19:/dev/stdout into a pipe exited $(cat status-pipe.txt), not 2"
+  grep -qF "not a regular file" err-pipe.txt || fail "--dump 19:/dev/stdout into a pipe said: $(cat err-pipe.txt)"
+  [ -s piped.bin ] && fail "--dump 19:/dev/stdout into a pipe wrote to it"
+  [ "$(cat links.txt 2>/dev/null)" = kept ] || fail "/dev/stdout or /dev/stdin was replaced"
+else
+  echo "skip: /dev/stdout on a /dev of its own (needs root, unshare and a tmpfs mount)"
+fi
+
+# A capture at a read the run never reaches: status 1, and a line naming it.
+"$bin" --headless "${script[@]}" --dump 200:late.bin --dump 19:early.bin 2>err.txt
+status=$?
+[ "$status" -eq 1 ] || fail "a capture never reached: exited $status, not 1"
+grep -qF "late.bin (read 200) not written: the run ended at read 125" err.txt || fail "a capture never reached: said $(cat err.txt)"
+[ -e late.bin ] && fail "a capture never reached was written"
+[ -e early.bin ] || fail "a capture never reached lost the one before it"
+
+# A file rewritten keeps its permissions, and its owner where the process may.
+cp semi.bin kept.bin
+chmod 600 kept.bin
+[ "$(id -u)" -eq 0 ] && chown nobody kept.bin
+before=$(stat -c '%a %U %G' kept.bin)
+"$bin" --headless "${script[@]}" --dump 124:kept.bin || fail "rewriting kept.bin failed"
+[ "$(stat -c '%a %U %G' kept.bin)" = "$before" ] || fail "kept.bin was $before, is $(stat -c '%a %U %G' kept.bin)"
+cmp -s kept.bin real.bin || fail "kept.bin was not rewritten"
+
+# GIF recordings, where this build has them.
+if ! "$bin" --headless --max-reads 1 --record probe.gif 2>&1 | grep -q "no GIF recorder"; then
+  # Extensions in any case.
+  "$bin" --headless "${script[@]}" --record CASE.GIF --snapshot 19:CASE.PNG 2>/dev/null || fail "--record CASE.GIF failed"
+  [ -s CASE.GIF ] && [ -s CASE.PNG ] || fail "CASE.GIF or CASE.PNG was not made"
+  # A name with control characters is shown escaped in every line of the run.
+  "$bin" --headless "${script[@]}" --record $'a\e[31mRED\nfake.gif' 2>err.txt || fail "an odd name failed"
+  grep -v '^littleintro: ' err.txt && fail "a line of the run does not begin with littleintro:"
+  grep -q $'\e' err.txt && fail "a raw ESC went to the terminal"
+  grep -qF 'a\x1B[31mRED\nfake.gif' err.txt || fail "the odd name was not shown escaped: $(cat err.txt)"
+  # Reads of 100 s each: frames longer than a GIF delay holds are split, so the
+  # recording lasts as long as the run, and the progress tells the intro's time.
+  "$bin" --headless --clock 00:00 --fps 0.01 --keys 10=39,11=B9,13=01,14=81,20=01 --record slow.gif 2>err.txt ||
+    fail "the slow recording failed"
+  length=$(python3 - slow.gif <<'PY'
+import sys
+d = open(sys.argv[1], 'rb').read()
+i = 13 + ((3 << ((d[10] & 7) + 1)) if d[10] & 0x80 else 0)
+total = 0
+while d[i] != 0x3B:
+    if d[i] == 0x21:
+        if d[i + 1] == 0xF9:
+            total += d[i + 4] | d[i + 5] << 8
+        i += 2
+    else:
+        flags = d[i + 9]
+        i += 10 + ((3 << ((flags & 7) + 1)) if flags & 0x80 else 0) + 1
+    while d[i]:
+        i += d[i] + 1
+    i += 1
+print(total)
+PY
+  )
+  [ "$length" = 200000 ] || fail "20 reads of 100 s recorded as $length cs, not 200000"
+  grep -qF "recording slow.gif: 100 s of the intro, read 1," err.txt || fail "the progress at 100 s a read: $(head -n 2 err.txt)"
+fi
 
 # Counts are decimal: 010 is ten reads, not eight.
 "$bin" --headless --max-reads 010 2>err.txt

@@ -26,7 +26,8 @@ whole=(--clock 00:00 --keys "5=39,6=B9,20=01,25=81,125=01")
 # stops at its next read with 128 + the signal and completes its recording (ffmpeg,
 # in a group of its own, must not die of it).
 # signal | status | recording
-signal_cases=("INT|130|int.gif" "TERM|143|term.gif" "HUP|129|hup.gif" "INT|130|int.mkv" "TERM|143|term.mp4")
+signal_cases=("INT|130|int.gif" "TERM|143|term.gif" "HUP|129|hup.gif" "QUIT|131|quit.gif" "INT|130|int.mkv"
+  "TERM|143|term.mp4" "QUIT|131|quit.mkv")
 for entry in "${signal_cases[@]}"; do
   IFS='|' read -r signal status file <<<"$entry"
   have "$file" || { echo "skip: SIG$signal into $file: not in this build or on this machine"; continue; }
@@ -69,6 +70,69 @@ closed_stderr "$bin" --headless --keys 5=39 --max-reads 50
 status=$?
 [ "$status" -eq 3 ] || fail "an unfinished run with a closed stderr exited $status, not 3"
 
+# Standard streams closed from the start: nothing else may take their numbers, so
+# the recordings are byte for byte those of a run with all three open.
+if have closed.gif; then
+  "$bin" --headless --clock 00:00 --demo --record open.gif 2>/dev/null
+  "$bin" --headless --clock 00:00 --demo --record closed.gif 2>&-
+  status=$?
+  [ "$status" -eq 0 ] || fail "a run with stderr closed exited $status"
+  cmp -s open.gif closed.gif || fail "a run with stderr closed made another GIF"
+  rm -f open.gif closed.gif
+fi
+if have closed.mkv; then
+  "$bin" --headless --clock 00:00 --demo --record open.mkv 2>/dev/null
+  "$bin" --headless --clock 00:00 --demo --record closed.mkv <&- >&- 2>&-
+  status=$?
+  [ "$status" -eq 0 ] || fail "a run with 0, 1 and 2 closed exited $status"
+  [ "$(ffmpeg -v error -i open.mkv -f framemd5 - 2>&1)" = "$(ffmpeg -v error -i closed.mkv -f framemd5 - 2>&1)" ] ||
+    fail "a run with 0, 1 and 2 closed made other frames"
+  rm -f open.mkv closed.mkv
+fi
+if [ -n "$harness" ]; then
+  "$harness" --quiet "$com" "${whole[@]}" --dump 19:open.bin 2>/dev/null
+  "$harness" "$com" "${whole[@]}" --dump 19:closed.bin <&- >&- 2>&-
+  cmp -s open.bin closed.bin || fail "the harness with 0, 1 and 2 closed made another dump"
+fi
+
+# A file size limit (ulimit -f 20: 20 KiB): the write fails (SIGXFSZ is ignored),
+# and the run says so, with status 1 and nothing left.
+for args in "--dump 124:big.bin" "--snapshot 19:big.png" "--record big.gif" "--record big.mkv"; do
+  case $args in
+  --record*) have "${args##* }" || continue ;;
+  esac
+  # shellcheck disable=SC2086
+  (ulimit -f 20 && exec "$bin" --headless "${whole[@]}" $args 2>err.txt)
+  status=$?
+  [ "$status" -eq 1 ] || fail "'$args' over ulimit -f exited $status, not 1: $(cat err.txt)"
+  [ "$(grep -c '^littleintro:' err.txt)" -eq 1 ] || fail "'$args' over ulimit -f said: $(cat err.txt)"
+  [ -e "big.${args##*.}" ] && fail "'$args' over ulimit -f left a file"
+  no_leftovers "'$args' over ulimit -f"
+done
+
+# Memory that runs out (ulimit -v): status 1, one line, nothing left, at whatever
+# point of the run it runs out. (AddressSanitizer needs more address space than any
+# such limit leaves.)
+if ! ldd "$bin" | grep -q libasan && have oom.gif; then
+  failed=0
+  for limit in 24000 25000 26000 27000 28000 29000 30000 32000; do
+    (ulimit -v "$limit" && exec "$bin" --headless --demo --record oom.gif 2>err.txt)
+    status=$?
+    case $status in
+    0) whole_gif oom.gif || fail "ulimit -v $limit: a broken GIF" ;;
+    1)
+      failed=$((failed + 1))
+      [ "$(cat err.txt)" = "littleintro: out of memory" ] || fail "ulimit -v $limit said: $(cat err.txt)"
+      [ -e oom.gif ] && fail "ulimit -v $limit: a GIF was left"
+      ;;
+    *) fail "ulimit -v $limit: exited $status: $(cat err.txt)" ;;
+    esac
+    no_leftovers "ulimit -v $limit"
+    rm -f oom.gif
+  done
+  [ "$failed" -gt 0 ] || echo "skip: no ulimit -v tried ran out of memory"
+fi
+
 # ffmpeg killed or stalled under a recording: status 1 and one line, no file.
 # how | what the line says
 if have_ffmpeg; then
@@ -89,6 +153,33 @@ if have_ffmpeg; then
 else
   echo "skip: ffmpeg killed or stalled: no ffmpeg"
 fi
+
+# Fake ffmpegs: one that takes every frame, writes nothing and ends with 0 (a
+# video of no bytes is no video), and one that starts a program and then takes no
+# frame (stopped after the stall with everything it started).
+mkdir fake
+cat >fake/ffmpeg <<'EOF_FAKE'
+#!/bin/sh
+case $FAKE in
+nothing) exec cat >/dev/null ;;
+stalled) sleep 600 & echo $! >"$CHILD"; exec sleep 600 ;;
+esac
+EOF_FAKE
+chmod +x fake/ffmpeg
+for entry in "nothing|without writing the video" "stalled|taken no frame"; do
+  IFS='|' read -r how said <<<"$entry"
+  FAKE=$how CHILD=$work/child.pid PATH=$work/fake:$PATH timeout 60 "$bin" --headless "${whole[@]}" --record fake.mkv 2>err.txt
+  status=$?
+  [ "$status" -eq 1 ] || fail "an ffmpeg $how: exited $status, not 1: $(cat err.txt)"
+  grep -q "^littleintro: .*$said" err.txt || fail "an ffmpeg $how: said $(cat err.txt)"
+  [ -e fake.mkv ] && fail "an ffmpeg $how: fake.mkv was made"
+  if [ -s child.pid ]; then
+    child=$(cat child.pid)
+    until_true 5 not_running "$child" || { fail "an ffmpeg $how: what it started is left running"; kill -KILL "$child"; }
+  fi
+  rm -f child.pid
+  no_leftovers "an ffmpeg $how"
+done
 
 # A full disk: a 64 KiB tmpfs, half filled. Status 1, one line from littleintro
 # (ffmpeg may say more), nothing left.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "host/files/PngFile.h"
+#include "host/run/ProgramStart.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ RgbImage squareAt(const RgbImage& frame, uint32_t left, uint32_t side, uint32_t 
 }  // namespace
 
 int main(int argc, char** argv) {
+    startProgram("makeicon");
     if (argc < 4) {
         std::fprintf(stderr, "usage: makeicon FRAME.png LEFT SIZE:ICON.png...\n");
         return 2;

@@ -1,9 +1,12 @@
 // Serves the built page (a folder) on 127.0.0.1, with the MIME types a browser
 // needs to compile the .wasm as it streams in.
 //   node tools/serve-page.mjs FOLDER [PORT]     (port 0: any free one)
+// Any request at all, however malformed, gets an answer (400 for one whose path
+// cannot be read) and the server stays up: a page the user visits elsewhere can send
+// this one requests too.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
+import { extname, join, posix } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const types = {
@@ -15,31 +18,90 @@ const types = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// Starts serving `folder`; resolves to the page's address once listening.
+// The file a request's target names inside the folder, or null if the target is
+// not a path that can be read: it must begin with one '/', decode as UTF-8 and hold
+// no NUL; '..' never leaves the folder (the path is normalised from its root).
+export function requestedPath(target) {
+  if (typeof target !== 'string' || !target.startsWith('/') || target.startsWith('//')) return null;
+  let path;
+  try {
+    path = decodeURIComponent(target.replace(/[?#].*$/s, ''));
+  } catch {
+    return null;
+  }
+  if (path.includes('\0')) return null;
+  path = posix.normalize(path);
+  return path.endsWith('/') ? path + 'index.html' : path;
+}
+
+function answer(response, status, text) {
+  if (response.headersSent) return response.destroy();
+  response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8' });
+  response.end(text + '\n');
+}
+
+async function serve(folder, request, response) {
+  const path = requestedPath(request.url);
+  if (path === null) return answer(response, 400, 'bad request');
+  const file = join(folder, path);
+  let body;
+  try {
+    body = await readFile(file);
+  } catch {
+    return answer(response, 404, 'not found');
+  }
+  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+  response.end(body);
+}
+
+// Starts serving `folder`; resolves to the page's address once listening, and
+// rejects if the port cannot be had.
 export function servePage(folder, port = 0) {
-  const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(folder, path.endsWith('/') ? path + 'index.html' : path);
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404, { 'Content-Type': 'text/plain' });
-      response.end('not found\n');
-    }
+  const server = createServer((request, response) => {
+    serve(folder, request, response).catch(() => answer(response, 500, 'cannot serve this'));
   });
-  return new Promise((resolve) => {
-    server.listen(port, '127.0.0.1', () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` }));
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => {
+      server.off('error', reject);
+      resolve({ server, url: `http://127.0.0.1:${server.address().port}/` });
+    });
   });
 }
 
-if (import.meta.url === pathToFileURL(process.argv[1]).href) {
-  const [folder, port] = process.argv.slice(2);
+// The port as typed: a whole number from 0 to 65535, or null.
+export function parsePort(text) {
+  return /^[0-9]{1,5}$/.test(text) && Number(text) <= 65535 ? Number(text) : null;
+}
+
+// Why the port cannot be had, in one line.
+export function listenFailure(error, port) {
+  if (error.code === 'EADDRINUSE') return `port ${port} is taken: give another, as ./dev web PORT`;
+  if (error.code === 'EACCES') return `port ${port} is not allowed to this user: give one from 1024 up, as ./dev web PORT`;
+  return `cannot serve on port ${port}: ${error.message}`;
+}
+
+async function main(folder, portText = '8080') {
   if (!folder) {
     console.error('usage: node tools/serve-page.mjs FOLDER [PORT]');
-    process.exit(2);
+    return 2;
   }
-  const { url } = await servePage(folder, Number(port || 8080));
-  console.log(`littleintro: serving ${folder} at ${url} (Ctrl+C stops)`);
+  const port = parsePort(portText);
+  if (port === null) {
+    console.error(`littleintro: bad port ${JSON.stringify(portText)}: expected a whole number from 0 to 65535, as ./dev web PORT`);
+    return 2;
+  }
+  try {
+    const { url } = await servePage(folder, port);
+    console.log(`littleintro: serving ${folder} at ${url} (Ctrl+C stops)`);
+    return null;
+  } catch (error) {
+    console.error(`littleintro: ${listenFailure(error, port)}`);
+    return 1;
+  }
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const status = await main(...process.argv.slice(2));
+  if (status !== null) process.exit(status);
 }

@@ -10,6 +10,7 @@
 
 #include "Version.h"
 #include "host/files/CaptureFiles.h"
+#include "host/files/OutputTarget.h"
 #include "host/recording/Recorder.h"
 #include "host/run/DemoScript.h"
 #include "host/run/OptionValue.h"
@@ -128,6 +129,11 @@ void addRecordingOptions(CLI::App& app, HostOptions& options) {
 void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
     if (options.demo && texts.script.keys) throw ScriptError{"--demo presses its own keys: drop --keys"};
     if (options.demo) options.run.script.keys = demoKeys(options.run.fps);
+    // At a fast pace the demo takes more reads than the usual limit allows: the limit
+    // then runs from the demo's last key, unless one is given.
+    if (options.demo && options.headless && !texts.script.maxReads) {
+        options.run.maxReads = options.run.script.keys.rbegin()->first + kDefaultMaxReads;
+    }
     std::string reason;
     if (options.recordPath && !checkRecordingPath(*options.recordPath, reason)) throw ScriptError{reason};
 }
@@ -141,6 +147,10 @@ void finishOptions(const CLI::App& app, const OptionTexts& texts, HostOptions& o
     std::string reason;
     if (!canWriteCaptures(options.run.script, reason)) throw ScriptError{reason};
     finishRecordingOptions(texts, options);
+    std::vector<std::string> outputs = captureNames(options.run.script);
+    for (const Capture& capture : options.window.presentedCaptures) outputs.push_back(capture.path);
+    if (options.recordPath) outputs.push_back(*options.recordPath);
+    if (!distinctOutputs(outputs, reason)) throw ScriptError{reason};
 }
 
 ParsedOptions refusal(const std::string& message) { return {std::nullopt, 2, "littleintro: " + printable(message)}; }

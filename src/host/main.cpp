@@ -1,14 +1,17 @@
 #include <cstdio>
+#include <new>
 
 #include "host/HeadlessRun.h"
 #include "host/Options.h"
-#include "host/run/StopSignals.h"
+#include "host/run/ProgramStart.h"
+#include "host/run/Tell.h"
 #if defined(LITTLEINTRO_WINDOW)
 #include "host/WindowLoader.h"
 #endif
 
-int main(int argc, char** argv) {
-    catchStopSignals();
+namespace {
+
+int run(int argc, char** argv) {
     ParsedOptions parsed = parseOptions(argc, argv);
     if (!parsed.options) {
         std::fprintf(parsed.exitStatus == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
@@ -22,4 +25,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "littleintro: this build has no window (SDL2 was missing): use --headless\n");
     return 2;
 #endif
+}
+
+}  // namespace
+
+// Memory that runs out anywhere ends the run as any failure does: the stack unwinds,
+// so every output half written is removed, and the run says so in one line.
+int main(int argc, char** argv) {
+    startProgram("littleintro");
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        tell("out of memory");
+        return 1;
+    }
 }

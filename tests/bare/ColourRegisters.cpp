@@ -5,10 +5,12 @@
 #include <cstdio>
 
 #include "host/run/IntroRun.h"
+#include "host/run/ProgramStart.h"
 #include "host/run/RunStopped.h"
 #include "platform/emulated/PcMachine.h"
 
 int main(int argc, char** argv) {
+    startProgram("bare_colour_registers");
     if (argc != 2) {
         std::fprintf(stderr, "usage: bare_colour_registers FILE\n");
         return 2;

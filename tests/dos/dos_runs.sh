@@ -73,6 +73,8 @@ harness_bad_inputs=(
   "$com --keys ''|--keys: expected READ=CODE,..., got nothing"
   "$com --snapshot 5:x.jpg|--snapshot: expected a name ending in .png"
   "$com --max-instructions 0|--max-instructions: expected a whole number from 1 up, got 0"
+  "$com --dump 5:$work/x.bin --exit-dump $work/./x.bin|are one file"
+  "$com --dump 5:$work/y.bin --dump 9:$work/y.bin|is named for two outputs"
 )
 for row in "${harness_bad_inputs[@]}"; do
   IFS='|' read -r args said <<<"$row"
@@ -99,6 +101,47 @@ printf '\374\277\000\002\271\350\003\363\252\264\114\315\041' >"$work/rep.com"
 "$harness" "$work/rep.com" 2>"$work/report.txt" || fail "the rep program exited $?"
 grep -qF "1005 instructions in all" "$work/report.txt" ||
   fail "rep stosb of 1,000 bytes is not 1,000 instructions: $(cat "$work/report.txt")"
+
+# Ends within a second whatever the program does: a jump to itself under a limit
+# that would take centuries, stopped by each stop signal, and a32 rep stosb of
+# FFFFFFFFh bytes (as the emulator runs one instruction whole) under a limit of 1,000.
+for signal in INT:130 TERM:143 HUP:129 QUIT:131; do
+  timeout 10 "$harness" --quiet "$work/loop.com" --max-instructions 9223372036854775807 2>"$work/err.txt" &
+  pid=$!
+  sleep 0.3
+  kill -s "${signal%%:*}" "$pid"
+  wait "$pid"
+  status=$?
+  [ "$status" -eq "${signal##*:}" ] || fail "SIG${signal%%:*} to an endless loop: exited $status, not ${signal##*:}"
+  grep -qF "stopped by SIG${signal%%:*}" "$work/err.txt" || fail "SIG${signal%%:*}: said $(cat "$work/err.txt")"
+done
+# cld; mov ecx,FFFFFFFFh; xor edi,edi; a32 rep stosb; int 20h
+printf '\374\146\271\377\377\377\377\146\061\377\147\363\252\315\040' >"$work/long-rep.com"
+timeout 10 "$harness" --quiet "$work/long-rep.com" --max-instructions 1000 2>"$work/err.txt"
+status=$?
+[ "$status" -eq 3 ] || fail "a32 rep stosb of FFFFFFFFh bytes under 1,000 instructions exited $status, not 3"
+grep -qF "1000 instructions without a read" "$work/err.txt" || fail "a long rep stosb said: $(cat "$work/err.txt")"
+
+# int 20h is an exit, as int 21h 4Ch is; and a 32-bit count is counted whole across
+# the slices it runs in: cld; mov ax,1000h; mov es,ax; xor edi,edi; mov ecx,F000h;
+# mov al,5Ah; a32 rep stosb; cmp edi,F000h; jne +2; int 20h; int3 (a fault).
+printf '\xfc\xb8\x00\x10\x8e\xc0\x66\x31\xff\x66\xb9\x00\xf0\x00\x00\xb0\x5a\x67\xf3\xaa\x66\x81\xff\x00\xf0\x00\x00\x75\x02\xcd\x20\xcc' >"$work/int20.com"
+"$harness" "$work/int20.com" 2>"$work/report.txt"
+status=$?
+[ "$status" -eq 0 ] || fail "int 20h exited $status, not 0: $(cat "$work/report.txt")"
+for want in "ended through int 20h" "61449 instructions in all"; do
+  grep -qF "$want" "$work/report.txt" || fail "int 20h: the report lacks '$want': $(cat "$work/report.txt")"
+done
+# The same with a count of 18000h, over two slices: every store is counted, then the
+# store past the segment's end is a fault (CPU exception Dh), status 4.
+python3 -c "import sys; d=open(sys.argv[1],'rb').read().replace(b'\x00\xf0\x00\x00', b'\x00\x80\x01\x00'); open(sys.argv[2],'wb').write(d)" \
+  "$work/int20.com" "$work/past-end.com"
+"$harness" "$work/past-end.com" 2>"$work/report.txt"
+status=$?
+[ "$status" -eq 4 ] || fail "a store past the segment's end exited $status, not 4"
+for want in "98310 instructions in all" "little386: fault: CPU exception Dh"; do
+  grep -qF "$want" "$work/report.txt" || fail "two slices: the report lacks '$want': $(cat "$work/report.txt")"
+done
 
 # Outputs the harness cannot write: a line and status 2 before the run for the
 # script's, a line and a failing status (never an abort) for the screen at the exit.

@@ -37,7 +37,7 @@ endless=(--keys "5=39,6=B9")
 
 # A stop signal to the window's process group, as the terminal sends Ctrl+C.
 # signal | status | recording
-for entry in "INT|130|int.gif" "TERM|143|term.mkv"; do
+for entry in "INT|130|int.gif" "TERM|143|term.mkv" "QUIT|131|quit.gif"; do
   IFS='|' read -r signal expected file <<<"$entry"
   have "$file" || { echo "skip: SIG$signal into $file: not in this build or on this machine"; continue; }
   start_x
@@ -49,6 +49,20 @@ for entry in "INT|130|int.gif" "TERM|143|term.mkv"; do
   whole_recording "$file" || fail "SIG$signal: $file is not a whole recording"
   no_leftovers "SIG$signal to the window"
 done
+
+# A window started with stderr closed: the X connection must not take fd 2, where
+# the messages would corrupt it (and hang the window in a reply for good).
+if have closed.gif; then
+  start_x
+  setsid "$bin" --scale 1 --clock 00:00 "${endless[@]}" --record closed.gif 2>&- &
+  pid=$!
+  until_true 60 writing || fail "stderr closed: the window's recording was never begun"
+  kill -s TERM -- "-$pid"
+  reap "$pid" "SIGTERM to a window with stderr closed"
+  [ "$status" -eq 143 ] || fail "SIGTERM to a window with stderr closed exited $status, not 143"
+  whole_gif closed.gif || fail "stderr closed: closed.gif is not a whole recording"
+  no_leftovers "a window with stderr closed"
+fi
 
 # ffmpeg killed under a window's recording: the run goes on to the intro's end, and
 # then exits with status 1.

@@ -3,7 +3,10 @@
 #include <x86emu.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
+
+#include "host/run/StopSignals.h"
 
 namespace {
 
@@ -69,9 +72,14 @@ Machine386::Machine386(PcMachine& pc, const std::vector<uint8_t>& program, uint6
 Machine386::~Machine386() { x86emu_done(emu_); }
 
 Machine386::Exit Machine386::run() {
-    x86emu_run(emu_, 0);
+    for (;;) {
+        x86emu_run(emu_, 0);
+        if (!resumeAt_) break;
+        emu_->x86.R_EIP = *resumeAt_;
+        resumeAt_.reset();
+    }
     countRepeats();
-    if (!exit_.terminated && !exit_.stopped && exit_.fault.empty()) {
+    if (exit_.endedThrough == nullptr && !exit_.stopped && exit_.fault.empty()) {
         exit_.fault = "the emulator stopped at " + hex(emu_->x86.R_CS) + ":" + hex(emu_->x86.R_IP);
     }
     return exit_;
@@ -79,38 +87,70 @@ Machine386::Exit Machine386::run() {
 
 uint64_t Machine386::instructions() const { return emu_->x86.R_TSC + extraIterations_; }
 
-// Before each instruction: the rep instruction just done adds its iterations, and
-// one that is about to start notes its count. Prefixes come in any order before the
-// opcode: operand and address size, segment overrides, rep/repe and repne.
+// Before each instruction: the rep instruction just done adds its iterations (and
+// runs on, if it was sliced), the limits are looked at, and a rep instruction that
+// is about to start notes its count. Prefixes come in any order before the opcode:
+// operand and address size, segment overrides, rep/repe and repne.
 int Machine386::beforeInstruction(x86emu_t* emu) {
     Machine386& machine = machineOf(emu);
     machine.countRepeats();
-    if (machine.instructions() - machine.lastRead_ > machine.readLimit_) {
-        machine.exit_.stopped = RunStopped{
-            3, std::to_string(machine.readLimit_) + " instructions without a read of the keyboard port: stopped"};
+    if (machine.mustStop()) {
         x86emu_stop(emu);
         return 1;
     }
+    // The emulator has read ahead by now: it must start again at the sliced instruction.
+    if (machine.resumeAt_) return 1;
     uint32_t address = emu->x86.R_CS_BASE + emu->x86.R_IP;
-    bool repeated = false;
+    uint8_t repeat = 0;
     bool address32 = false;
     for (int i = 0; i < 15 && address < kRamBytes; ++i, ++address) {
         uint8_t byte = machine.ram_[address];
         if (byte == 0xF2 || byte == 0xF3)
-            repeated = true;
+            repeat = byte;
         else if (byte == 0x67)
             address32 = !address32;
         else if (byte != 0x66 && byte != 0x26 && byte != 0x2E && byte != 0x36 && byte != 0x3E && byte != 0x64 &&
                  byte != 0x65) {
             bool string =
                 (byte >= 0xA4 && byte <= 0xA7) || (byte >= 0xAA && byte <= 0xAF) || (byte >= 0x6C && byte <= 0x6F);
-            machine.repeating_ = repeated && string;
+            machine.repeating_ = repeat != 0 && string;
+            machine.repeatConditional_ = (byte >= 0xA6 && byte <= 0xA7) || byte >= 0xAE;
+            machine.repeatWhileEqual_ = repeat == 0xF3;
             break;
         }
     }
     machine.repeatCount32_ = address32;
+    if (machine.repeating_ && address32) machine.sliceRepeat(emu->x86.R_IP);
     machine.repeatCountBefore_ = address32 ? emu->x86.R_ECX : emu->x86.R_CX;
     return 0;
+}
+
+// The instruction limit, and a stop signal that has come since the last read.
+bool Machine386::mustStop() {
+    if (stopSignalled()) {
+        try {
+            stopIfSignalled();
+        } catch (const RunStopped& stopped) {
+            exit_.stopped = stopped;
+        }
+        return true;
+    }
+    if (instructions() - lastRead_ > readLimit_) {
+        exit_.stopped =
+            RunStopped{3, std::to_string(readLimit_) + " instructions without a read of the keyboard port: stopped"};
+        return true;
+    }
+    return false;
+}
+
+// A rep instruction with more than a slice to do does one slice now; the rest of its
+// count is held back and given again when the slice is done (countRepeats).
+void Machine386::sliceRepeat(uint32_t start) {
+    uint32_t count = emu_->x86.R_ECX;
+    if (count <= kRepeatSlice) return;
+    repeatLeft_ = count - kRepeatSlice;
+    repeatStart_ = start;
+    emu_->x86.R_ECX = kRepeatSlice;
 }
 
 void Machine386::countRepeats() {
@@ -119,6 +159,20 @@ void Machine386::countRepeats() {
     uint32_t after = repeatCount32_ ? emu_->x86.R_ECX : emu_->x86.R_CX;
     uint32_t done = repeatCount32_ ? repeatCountBefore_ - after : static_cast<uint16_t>(repeatCountBefore_ - after);
     if (done > 1) extraIterations_ += done - 1;
+    if (repeatLeft_ == 0) return;
+    uint32_t left = repeatLeft_;
+    repeatLeft_ = 0;
+    emu_->x86.R_ECX = after + left;
+    // repe ends when ZF is clear, repne when it is set; otherwise only the count ends it.
+    bool zero = (emu_->x86.R_FLG & 0x40) != 0;
+    bool endedByFlags = repeatConditional_ && zero != repeatWhileEqual_;
+    if (after == 0 && !endedByFlags) resumeAt_ = repeatStart_;  // the next slice
+}
+
+void Machine386::end(const char* how) {
+    pc_.terminated = true;
+    exit_.endedThrough = how;
+    x86emu_stop(emu_);
 }
 
 void Machine386::stop(std::string fault) {
@@ -178,15 +232,18 @@ void Machine386::writeByte(uint32_t address, uint8_t value) {
 uint32_t Machine386::portIn(uint32_t port) {
     switch (port) {
         case 0x60:
-            // The same read as the native build's, with the script acting on it.
+            // The same read as the native build's, with the script acting on it. No
+            // exception may go on into the emulator's C code.
             lastRead_ = instructions();
             try {
                 return pc_.readKeyboardPort();
             } catch (const RunStopped& stopped) {
                 exit_.stopped = stopped;
-                x86emu_stop(emu_);
-                return pc_.keyboardPort;
+            } catch (const std::bad_alloc&) {
+                exit_.stopped = RunStopped{1, "out of memory"};
             }
+            x86emu_stop(emu_);
+            return pc_.keyboardPort;
         // Bit 7 of the index written to port 70h masks the NMI; the register is bits 0-6.
         case 0x71:
             return pc_.clock.read(cmosIndex_ & 0x7F);
@@ -217,6 +274,8 @@ int Machine386::interrupt(x86emu_t* emu, uint8_t number, unsigned type) {
         machine.dosService();
     } else if (number == 0x10) {
         machine.videoService();
+    } else if (number == 0x20) {
+        machine.end("int 20h");
     } else {
         machine.stop("int " + hex(number));
     }
@@ -267,9 +326,7 @@ void Machine386::dosService() {
             }
             break;
         case 0x4C:
-            pc_.terminated = true;
-            exit_.terminated = true;
-            x86emu_stop(emu_);
+            end("int 21h 4Ch");
             break;
         default:
             stop("int 21h function " + hex(cpu.R_AH));

@@ -18,20 +18,25 @@ struct x86emu_s;
 //   port 60h     the keyboard port, read through PcMachine::onKeyboardRead,
 //                exactly as EmulatedPlatform reads it
 //   ports 70h/71h  CmosClock;  3C4h/3C5h  the sequencer's map mask
-// Any other port, interrupt or fault stops the run as a fault.
+// int 20h, the older way for a .COM to end, ends it as int 21h 4Ch does. Any other
+// port, interrupt or fault stops the run as a fault.
 //
 // The instruction count takes each iteration of a rep-prefixed string instruction
 // as one instruction (a rep stosw of 32,000 words counts 32,000), where the emulator
 // counts the whole instruction once. A program that goes on for `readLimit`
-// instructions without reading the keyboard port is stopped with status 3.
+// instructions without reading the keyboard port is stopped with status 3, and one
+// that a stop signal has come to with 128 + the signal, between any two
+// instructions: a string instruction with a 32-bit count runs in slices of
+// kRepeatSlice iterations, each a step of its own, so that neither waits for four
+// thousand million iterations.
 class Machine386 {
 public:
     static constexpr uint16_t kPspSegment = 0x0800;
 
     struct Exit {
-        bool terminated = false;            // through int 21h 4Ch
-        std::optional<RunStopped> stopped;  // by the script
-        std::string fault;                  // anything the program must never do
+        const char* endedThrough = nullptr;  // "int 21h 4Ch" or "int 20h", once the program has ended
+        std::optional<RunStopped> stopped;   // by the script
+        std::string fault;                   // anything the program must never do
     };
 
     // Counts of what the program asked of DOS and the display.
@@ -44,6 +49,7 @@ public:
     };
 
     static constexpr uint64_t kDefaultReadLimit = 20'000'000;
+    static constexpr uint32_t kRepeatSlice = 0x10000;
 
     Machine386(PcMachine& pc, const std::vector<uint8_t>& program, uint64_t readLimit = kDefaultReadLimit);
     ~Machine386();
@@ -59,6 +65,9 @@ private:
     static int interrupt(x86emu_s* emu, uint8_t number, unsigned type);
     static int beforeInstruction(x86emu_s* emu);
     void countRepeats();
+    bool mustStop();
+    void sliceRepeat(uint32_t start);
+    void end(const char* how);
 
     uint8_t readByte(uint32_t address);
     void writeByte(uint32_t address, uint8_t value);
@@ -82,4 +91,9 @@ private:
     bool repeating_ = false;        // the instruction under way is a rep string instruction
     bool repeatCount32_ = false;    // its count is ECX, not CX
     uint32_t repeatCountBefore_ = 0;
+    bool repeatConditional_ = false;    // cmps or scas: the flags may end it early
+    bool repeatWhileEqual_ = false;     // rep/repe (F3h) rather than repne (F2h)
+    uint32_t repeatLeft_ = 0;           // iterations held back for the slices to come
+    uint32_t repeatStart_ = 0;          // the offset of its first prefix, to run it again
+    std::optional<uint32_t> resumeAt_;  // where run() starts the emulator again
 };

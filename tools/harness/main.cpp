@@ -6,16 +6,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 
 #include "host/files/CaptureFiles.h"
 #include "host/files/OutputFile.h"
+#include "host/files/OutputTarget.h"
 #include "host/run/OptionValue.h"
+#include "host/run/ProgramStart.h"
 #include "host/run/RunOptions.h"
 #include "host/run/ScriptOptions.h"
 #include "host/run/ScriptPlayer.h"
 #include "host/run/StopSignals.h"
+#include "host/run/Tell.h"
 #include "tools/harness/FrameStats.h"
 #include "tools/harness/Machine386.h"
 
@@ -36,7 +41,7 @@ struct HarnessOptions {
 constexpr uintmax_t kMostProgramBytes = 0x10000 - 0x100 - 2;
 
 int refuse(const std::string& message) {
-    std::fprintf(stderr, "little386: %s\n", printable(message).c_str());
+    tell(message);
     return 2;
 }
 
@@ -86,6 +91,9 @@ int parse(int argc, char** argv, HarnessOptions& options, std::vector<uint8_t>& 
         std::string reason;
         if (!canWriteCaptures(options.script, reason)) throw ScriptError{reason};
         if (options.exitDump && !canWrite(*options.exitDump, reason)) throw ScriptError{"cannot write " + reason};
+        std::vector<std::string> outputs = captureNames(options.script);
+        if (options.exitDump) outputs.push_back(*options.exitDump);
+        if (!distinctOutputs(outputs, reason)) throw ScriptError{reason};
         program = readProgram(options.program);
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", app.help().c_str());
@@ -116,15 +124,32 @@ std::string describe(const Machine386::ProgramRequests& record, const PcMachine&
     return line;
 }
 
-}  // namespace
+// The run's status, with its line: a fault is 4, a stop its own status.
+int exitStatus(const Machine386::Exit& exit, const HarnessOptions& options, const PcMachine& pc) {
+    if (!exit.fault.empty()) {
+        tell("fault: " + exit.fault);
+        return 4;
+    }
+    if (exit.stopped) {
+        if (!exit.stopped->message.empty()) tell(exit.stopped->message);
+        return exit.stopped->status;
+    }
+    std::string reason;
+    if (options.exitDump && !writeFileAtomically(*options.exitDump, pc.vga.dump(), reason)) {
+        tell(reason);
+        return 1;
+    }
+    if (!options.quiet) std::fprintf(stderr, "ended through %s\n", exit.endedThrough);
+    return 0;
+}
 
-int main(int argc, char** argv) {
-    catchStopSignals();
+int run(int argc, char** argv) {
     HarnessOptions options;
     std::vector<uint8_t> program;
     if (int status = parse(argc, argv, options, program); status >= 0) return status;
 
-    PcMachine pc;
+    auto owned = std::make_unique<PcMachine>();  // on the heap, as in HeadlessRun.cpp
+    PcMachine& pc = *owned;
     pc.clock.fixed = options.script.clock;
     pc.memory.refuseResize = options.refuseResize;
     pc.memory.refuseAllocation = options.refuseAllocation;
@@ -144,19 +169,17 @@ int main(int argc, char** argv) {
                      describe(cpu.requests(), pc).c_str(), stats.report().c_str(),
                      static_cast<unsigned long long>(cpu.instructions()));
     }
-    if (!exit.fault.empty()) {
-        std::fprintf(stderr, "little386: fault: %s\n", exit.fault.c_str());
-        return 4;
-    }
-    if (exit.stopped) {
-        if (!exit.stopped->message.empty()) std::fprintf(stderr, "little386: %s\n", exit.stopped->message.c_str());
-        return exit.stopped->status;
-    }
-    std::string reason;
-    if (options.exitDump && !writeFileAtomically(*options.exitDump, pc.vga.dump(), reason)) {
-        std::fprintf(stderr, "little386: %s\n", reason.c_str());
+    return player.finish(exitStatus(exit, options, pc));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    startProgram("little386");
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        tell("out of memory");
         return 1;
     }
-    if (!options.quiet) std::fprintf(stderr, "ended through int 21h 4Ch\n");
-    return 0;
 }

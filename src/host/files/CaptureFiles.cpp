@@ -14,6 +14,14 @@ void CaptureFiles::dump(const Capture& capture, const std::vector<uint8_t>& memo
     if (!writeFileAtomically(capture.path, memory, reason)) throw RunStopped{1, reason};
 }
 
+std::vector<std::string> captureNames(const Script& script) {
+    std::vector<std::string> names;
+    for (const auto* captures : {&script.snapshots, &script.dumps}) {
+        for (const Capture& capture : *captures) names.push_back(capture.path);
+    }
+    return names;
+}
+
 bool canWriteCaptures(const Script& script, std::string& reason) {
     for (const auto* captures : {&script.snapshots, &script.dumps}) {
         for (const Capture& capture : *captures) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "host/run/CaptureSink.h"
 
@@ -14,3 +15,6 @@ public:
 // Checks before the run that every snapshot and dump of the script can be written;
 // false with a one-line reason.
 bool canWriteCaptures(const Script& script, std::string& reason);
+
+// The files the script's snapshots and dumps write, for distinctOutputs (OutputTarget.h).
+std::vector<std::string> captureNames(const Script& script);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/files/OutputTarget.h"
 #include "host/files/TemporaryFiles.h"
 
 namespace fs = std::filesystem;
@@ -20,17 +21,6 @@ std::string folderOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-// Why the target cannot be written, or "" if it is a regular file or not there yet.
-std::string unusableTarget(const std::string& path) {
-    std::error_code error;
-    fs::file_status target = fs::status(path, error);
-    if (target.type() == fs::file_type::not_found) return "";
-    if (error) return path + ": " + error.message();
-    if (fs::is_directory(target)) return path + ": is a folder";
-    if (!fs::is_regular_file(target)) return path + ": not a regular file (a device, a FIFO or a socket)";
-    return "";
-}
-
 std::string failure(const std::string& path, int error) {
     return path + ": " + std::strerror(error != 0 ? error : EIO);
 }
@@ -38,9 +28,11 @@ std::string failure(const std::string& path, int error) {
 }  // namespace
 
 OutputFile::OutputFile(std::string path, Existing existing) : path_(std::move(path)), existing_(existing) {
-    error_ = unusableTarget(path_);
+    OutputTarget target = outputTarget(path_);
+    error_ = target.error;
     if (!error_.empty()) return;
-    temporary_ = folderOf(path_) + "/.littleintro-XXXXXX";
+    target_ = target.path;
+    temporary_ = folderOf(target_) + "/.littleintro-XXXXXX";
     int fd = mkostemp(temporary_.data(), O_CLOEXEC);
     if (fd < 0) {
         error_ = failure(path_, errno);
@@ -81,13 +73,15 @@ bool OutputFile::flush() {
 // appeared at its name meanwhile.
 bool OutputFile::moveIntoPlace() {
     if (existing_ == Existing::Replace) {
-        error_ = unusableTarget(path_);
+        // What the name stands for now: a file that has become a pipe meanwhile is
+        // still not replaced.
+        error_ = outputTarget(target_).error;
         if (!error_.empty()) return false;
-        if (std::rename(temporary_.c_str(), path_.c_str()) == 0) return true;
+        if (std::rename(temporary_.c_str(), target_.c_str()) == 0) return true;
     } else {
-        if (renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) return true;
         // Folders that cannot rename without replacing can still link.
-        if ((errno == EINVAL || errno == ENOSYS) && link(temporary_.c_str(), path_.c_str()) == 0) {
+        if ((errno == EINVAL || errno == ENOSYS) && link(temporary_.c_str(), target_.c_str()) == 0) {
             std::remove(temporary_.c_str());
             return true;
         }
@@ -96,16 +90,26 @@ bool OutputFile::moveIntoPlace() {
     return false;
 }
 
-bool OutputFile::commit() {
-    if (temporary_.empty() || !flush()) return false;
-    // mkstemp makes the file private; give it the usual permissions for a new file.
-    mode_t mask = umask(0);
-    umask(mask);
-    if (chmod(temporary_.c_str(), 0666 & ~mask) != 0) {
-        error_ = failure(path_, errno);
-        return false;
+// The file rewritten keeps its permissions and, where the process may give it, its
+// owner; a new file has the usual permissions (mkstemp makes it private).
+bool OutputFile::takeOwnership() {
+    struct stat before {};
+    int error = 0;
+    if (lstat(target_.c_str(), &before) == 0 && S_ISREG(before.st_mode)) {
+        // A process that may not give the file away (EPERM) keeps it as its own.
+        [[maybe_unused]] int given = chown(temporary_.c_str(), before.st_uid, before.st_gid);
+        if (chmod(temporary_.c_str(), before.st_mode & 07777) != 0) error = errno;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        if (chmod(temporary_.c_str(), 0666 & ~mask) != 0) error = errno;
     }
-    if (!moveIntoPlace()) return false;
+    if (error != 0) error_ = failure(path_, error);
+    return error == 0;
+}
+
+bool OutputFile::commit() {
+    if (temporary_.empty() || !flush() || !takeOwnership() || !moveIntoPlace()) return false;
     untrackTemporary(temporary_);
     temporary_.clear();
     return true;

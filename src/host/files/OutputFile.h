@@ -14,10 +14,13 @@ enum class Existing {
 // A file that is written whole or not at all: the bytes go to a temporary file in
 // the same folder, which is renamed over the target only once it is complete.
 //
-// Only regular files are written. A target that exists as anything else, a folder,
-// a device, a FIFO or a socket, is refused (and never renamed over), so that
-// `--dump 5:/dev/null` cannot turn a device into a file. Every failure, a name too
-// long or a loop of symbolic links as much as a full disk, is a one-line error().
+// Only regular files are written. A name that is a symbolic link is followed, and
+// the file it leads to is written (OutputTarget.h); a target that exists as
+// anything else, a folder, a device, a FIFO, a socket or a terminal, is refused (and
+// never renamed over), so that `--dump 5:/dev/null` cannot turn a device into a
+// file, nor `--dump 5:/dev/stdout` the link into one. A file rewritten keeps its
+// permissions and, where the process may, its owner. Every failure, a name too long
+// or a loop of symbolic links as much as a full disk, is a one-line error().
 class OutputFile {
 public:
     explicit OutputFile(std::string path, Existing existing = Existing::Replace);
@@ -40,9 +43,11 @@ public:
 
 private:
     bool flush();
+    bool takeOwnership();
     bool moveIntoPlace();
 
     std::string path_;
+    std::string target_;  // where path_'s links lead
     Existing existing_;
     std::string temporary_;
     std::FILE* stream_ = nullptr;

@@ -21,7 +21,9 @@ std::vector<Temporary>& tracked() {
 
 void removeLeftovers() {
     for (const Temporary& temporary : tracked()) {
-        if (temporary.writer > 0 && kill(temporary.writer, SIGKILL) == 0) waitpid(temporary.writer, nullptr, 0);
+        // The writer's process group, if it leads one, so that what it started dies too.
+        pid_t writer = temporary.writer;
+        if (writer > 0 && (kill(-writer, SIGKILL) == 0 || kill(writer, SIGKILL) == 0)) waitpid(writer, nullptr, 0);
         unlink(temporary.path.c_str());
     }
     tracked().clear();

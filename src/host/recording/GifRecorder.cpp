@@ -58,8 +58,8 @@ bool GifRecorder::addFrame(const Vga& vga, uint64_t frame, double seconds) {
     if (error_.empty() && timeline_.mayBegin()) {
         PalettedFrame now = palettedFrame(vga, frame);
         if (!hasPending_ || now != pending_) {
-            uint16_t delay = timeline_.begin();
-            if (hasPending_) write(pending_, delay);
+            int64_t delay = timeline_.begin();
+            if (hasPending_) writeLasting(pending_, delay);
             pending_ = std::move(now);
             hasPending_ = true;
         }
@@ -72,7 +72,7 @@ bool GifRecorder::addFrame(const Vga& vga, uint64_t frame, double seconds) {
 // only now, over the room left for it in the header.
 bool GifRecorder::finish(std::string& reason) {
     if (!hasPending_ && error_.empty()) error_ = "nothing was recorded";
-    if (error_.empty() && write(pending_, timeline_.lastDelay())) {
+    if (error_.empty() && writeLasting(pending_, timeline_.lastDelay())) {
         putTrailer(bytes_);
         if (send()) {
             putColourTable(bytes_, palette_.colours(), kGlobalBits);
@@ -173,6 +173,18 @@ GifRecorder::Numbering GifRecorder::numbering(const PalettedFrame& frame, const 
         how.sendAs[n] = static_cast<uint8_t>(sendable ? how.numberOf[n] : how.transparent);
     }
     return how;
+}
+
+// A frame shown for `delay` centiseconds. One longer than a GIF delay holds is
+// written once and then repeated, as frames of one transparent pixel that change
+// nothing, in equal parts (each well over the 2 cs browsers keep).
+bool GifRecorder::writeLasting(const PalettedFrame& frame, int64_t delay) {
+    int64_t parts = std::max<int64_t>(1, (delay + kLongestDelay - 1) / kLongestDelay);
+    bool written = true;
+    for (int64_t part = 0; written && part < parts; ++part) {
+        written = write(frame, static_cast<uint16_t>(delay * (part + 1) / parts - delay * part / parts));
+    }
+    return written;
 }
 
 // The first frame is whole. Each after it holds the rectangle of pixels whose

@@ -41,6 +41,8 @@ public:
 
 private:
     GifRecorder(const std::string& path, Existing existing) : file_(path, existing) {}
+    static constexpr int64_t kLongestDelay = 65535;  // centiseconds
+    bool writeLasting(const PalettedFrame& frame, int64_t delay);
     bool write(const PalettedFrame& frame, uint16_t delay);
     void markKept(const PalettedFrame& frame);
     Numbering numbering(const PalettedFrame& frame, const std::array<bool, 256>& drawn, bool anyKept);

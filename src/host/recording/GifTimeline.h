@@ -9,7 +9,8 @@
 // as 10, so a frame may only begin 2 cs or more after the one before it: reads
 // that come sooner are dropped (the next frame shows the screen as it is then).
 // Each delay runs from its frame's start to the next's, both rounded to the
-// centisecond, so the delays add up to the recording's real length.
+// centisecond, so the delays add up to the recording's real length. A delay may
+// be longer than the 655.35 s a GIF frame can hold: the recorder splits it.
 class FrameTimeline {
 public:
     static constexpr int64_t kShortestDelay = 2;
@@ -17,11 +18,11 @@ public:
     // True if a frame may begin at the current read.
     bool mayBegin() const { return !begun_ || now() - frameStart_ >= kShortestDelay; }
     // Begins a frame now; returns the delay of the one before it (0 for the first).
-    uint16_t begin();
+    int64_t begin();
     // The current read lasts `seconds`; the next read comes after it.
     void advance(double seconds) { elapsed_ += seconds; }
     // The delay of the last frame, which lasts to the end of the recording.
-    uint16_t lastDelay() const;
+    int64_t lastDelay() const;
 
 private:
     int64_t now() const { return ticksAt(elapsed_, 100); }

@@ -1,16 +1,9 @@
 #include "host/recording/Recorder.h"
 
-#include <filesystem>
-
 #include "host/files/OutputFile.h"
+#include "host/files/OutputTarget.h"
 #include "host/recording/GifRecorder.h"
 #include "host/recording/VideoRecorder.h"
-
-namespace {
-
-std::string extensionOf(const std::string& path) { return std::filesystem::path(path).extension().string(); }
-
-}  // namespace
 
 bool checkRecordingPath(const std::string& path, std::string& reason) {
     std::string extension = extensionOf(path);

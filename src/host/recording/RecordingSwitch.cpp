@@ -1,16 +1,18 @@
 #include "host/recording/RecordingSwitch.h"
 
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "host/files/FreeName.h"
+#include "host/files/OutputTarget.h"
 #include "host/run/ModePace.h"
 #include "host/run/StopSignals.h"
+#include "host/run/Tell.h"
 #include "platform/emulated/PcMachine.h"
 
 std::string RecordingSwitch::nextPath() const {
     if (path_ && !pathUsed_) return *path_;
-    std::string extension = path_ ? std::filesystem::path(*path_).extension().string() : ".gif";
+    std::string extension = path_ ? extensionOf(*path_) : ".gif";
     return firstFreeName(captureDir_, extension);
 }
 
@@ -47,10 +49,13 @@ bool RecordingSwitch::onRead(const PcMachine& machine, double seconds, std::stri
     if (!recorder_->addFrame(machine.vga, machine.keyboardReads, seconds)) return stop(message);
     recorded_ += seconds;
     if (reportEvery_ > 0 && recorded_ >= nextReport_ + reportEvery_) {
-        nextReport_ += reportEvery_;
-        std::fprintf(stderr, "littleintro: recording %s: %.0f s of the intro, read %llu, mode %02Xh\n",
-                     currentPath_.c_str(), nextReport_, static_cast<unsigned long long>(machine.keyboardReads),
-                     machine.vga.mode);
+        // One line a read at most, with the time the intro has reached, however long
+        // each read lasts at the pace.
+        nextReport_ = std::floor(recorded_ / reportEvery_) * reportEvery_;
+        char progress[96];
+        std::snprintf(progress, sizeof progress, ": %.0f s of the intro, read %llu, mode %02Xh", recorded_,
+                      static_cast<unsigned long long>(machine.keyboardReads), machine.vga.mode);
+        tell("recording " + currentPath_ + progress);
     }
     return true;
 }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/files/OutputTarget.h"
 #include "host/recording/RecordingFrame.h"
 #include "host/run/ModePace.h"
 #include "platform/emulated/VgaRenderer.h"
@@ -130,7 +131,7 @@ bool VideoRecorder::launch(std::string& reason) {
     std::vector<std::string> arguments = {"ffmpeg",     "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                           "-f",         "rawvideo",     "-pix_fmt",  "rgb24", "-s",       "640x480",
                                           "-framerate", rate,           "-i",        "pipe:0"};
-    for (std::string& argument : encoderArguments(std::filesystem::path(file_.path()).extension().string())) {
+    for (std::string& argument : encoderArguments(extensionOf(file_.path()))) {
         arguments.push_back(argument);
     }
     arguments.push_back(file_.temporaryPath());
@@ -159,7 +160,7 @@ bool VideoRecorder::launch(std::string& reason) {
 }
 
 VideoRecorder::~VideoRecorder() {
-    if (ffmpeg_ >= 0) kill(ffmpeg_, SIGKILL);  // unfinished: nothing of it is wanted
+    if (ffmpeg_ >= 0) stopFfmpeg();  // unfinished: nothing of it is wanted
     endFfmpeg();
 }
 
@@ -197,6 +198,9 @@ bool VideoRecorder::send(const uint8_t* bytes, size_t count) {
     return count == 0;
 }
 
+// Kills ffmpeg and whatever it started: its process group, which it leads.
+bool VideoRecorder::stopFfmpeg() const { return kill(-ffmpeg_, SIGKILL) == 0 || kill(ffmpeg_, SIGKILL) == 0; }
+
 // Closes the pipe and waits: true if ffmpeg ended with status 0. One that leaves
 // its file untouched for kStall is killed.
 bool VideoRecorder::endFfmpeg() {
@@ -217,7 +221,7 @@ bool VideoRecorder::endFfmpeg() {
         } else if (!killed && Clock::now() > deadline) {
             if (broken_.empty())
                 broken_ = "ffmpeg has not finished the file in " + std::to_string(kStallSeconds) + " s";
-            killed = kill(ffmpeg_, SIGKILL) == 0;
+            killed = stopFfmpeg();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -227,14 +231,16 @@ bool VideoRecorder::endFfmpeg() {
 }
 
 bool VideoRecorder::finish(std::string& reason) {
-    if (!broken_.empty() && ffmpeg_ >= 0) kill(ffmpeg_, SIGKILL);  // a failed video is not wanted
+    if (!broken_.empty() && ffmpeg_ >= 0) stopFfmpeg();  // a failed video is not wanted
     bool ended = endFfmpeg();
-    if (frames_ == 0) {
-        reason = "nothing was recorded";
-    } else if (!broken_.empty()) {
+    if (!broken_.empty()) {
         reason = file_.path() + ": " + broken_;
+    } else if (frames_ == 0) {
+        reason = "nothing was recorded";
     } else if (!ended) {
         reason = file_.path() + ": ffmpeg failed";
+    } else if (lastWrite(file_.temporaryPath()).second == 0) {
+        reason = file_.path() + ": ffmpeg ended without writing the video";
     } else if (!file_.commit()) {
         reason = file_.error();
     } else {

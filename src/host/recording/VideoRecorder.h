@@ -23,7 +23,9 @@ bool ffmpegOnPath();
 // ffmpeg runs in a process group of its own, so that the terminal's Ctrl+C
 // reaches only littleintro, which then ends the video properly. An ffmpeg that
 // dies, or stalls (takes no frame, or does not finish its file, for
-// kStallSeconds), fails the recording, and nothing of it is left.
+// kStallSeconds), is stopped with its process group (any program it started too)
+// and fails the recording, and nothing of it is left; so does one that ends without
+// writing a byte.
 class VideoRecorder : public Recorder {
 public:
     static constexpr int kStallSeconds = 10;
@@ -40,6 +42,7 @@ private:
     bool launch(std::string& reason);
     bool send(const uint8_t* bytes, size_t count);
     bool endFfmpeg();
+    bool stopFfmpeg() const;
 
     OutputFile file_;
     double rate_;

@@ -5,6 +5,7 @@
 #include "flow/ProgramFlow.h"
 #include "host/run/OptionValue.h"
 #include "host/run/RunStopped.h"
+#include "host/run/Tell.h"
 #include "platform/PcPlatform.h"
 #include "platform/emulated/PcMachine.h"
 
@@ -15,7 +16,7 @@ int runIntro(PcMachine& machine) {
     } catch (const ProgramTerminated&) {
         return 0;
     } catch (const RunStopped& stop) {
-        if (!stop.message.empty()) std::fprintf(stderr, "littleintro: %s\n", printable(stop.message).c_str());
+        if (!stop.message.empty()) tell(stop.message);
         return stop.status;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "host/run/CaptureSink.h"
 #include "host/run/StopSignals.h"
+#include "host/run/Tell.h"
 #include "platform/emulated/PcMachine.h"
 #include "platform/emulated/VgaRenderer.h"
 
@@ -24,4 +25,20 @@ void ScriptPlayer::capture(const PcMachine& machine) const {
     for (const Capture& dump : script_.dumps) {
         if (dump.read == read) captures_->dump(dump, machine.vga.dump());
     }
+    captured_ = read;
+}
+
+int ScriptPlayer::finish(int status) const {
+    // A run that failed or was stopped has said so already.
+    if (status != 0) return status;
+    std::string owed;
+    for (const auto* captures : {&script_.snapshots, &script_.dumps}) {
+        for (const Capture& capture : *captures) {
+            if (capture.read <= captured_) continue;
+            owed += (owed.empty() ? "" : ", ") + capture.path + " (read " + std::to_string(capture.read) + ")";
+        }
+    }
+    if (owed.empty()) return status;
+    tell(owed + " not written: the run ended at read " + std::to_string(captured_));
+    return 1;
 }

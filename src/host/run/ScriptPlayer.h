@@ -20,10 +20,16 @@ public:
     // At every read of the keyboard port; throws RunStopped.
     void onRead(PcMachine& machine) const;
 
+    // At the end of a run: one that ended well (status 0) with snapshots or dumps
+    // still owed, at reads it never reached, says which and ends with 1, since files
+    // asked for are missing. Returns the run's status.
+    int finish(int status) const;
+
 private:
     void capture(const PcMachine& machine) const;
 
     Script script_;
     uint64_t maxReads_;
-    CaptureSink* captures_;  // may be null when the script has no captures
+    CaptureSink* captures_;          // may be null when the script has no captures
+    mutable uint64_t captured_ = 0;  // the last read whose captures were all made
 };

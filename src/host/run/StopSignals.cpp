@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 volatile std::sig_atomic_t received = 0;
 
@@ -22,6 +22,8 @@ const char* nameOf(int signal) {
             return "SIGTERM";
         case SIGHUP:
             return "SIGHUP";
+        case SIGQUIT:
+            return "SIGQUIT";
         default:
             return "a signal";
     }
@@ -36,7 +38,6 @@ void catchStopSignals() {
     // Interrupted reads and writes carry on: the run looks at the flag at its next read.
     action.sa_flags = SA_RESTART;
     for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
 }
 
 sigset_t stopSignals() {
@@ -52,3 +53,5 @@ void stopIfSignalled() {
 }
 
 bool stoppedBySignal(int status) { return received != 0 && status == 128 + received; }
+
+bool stopSignalled() { return received != 0; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "host/files/CaptureFiles.h"
@@ -14,6 +15,7 @@
 #include "host/run/RunOptions.h"
 #include "host/run/ScriptPlayer.h"
 #include "host/run/StopSignals.h"
+#include "host/run/Tell.h"
 #include "host/window/Display.h"
 #include "host/window/KeyRouter.h"
 #include "host/window/Pacer.h"
@@ -63,7 +65,7 @@ public:
     bool startRecording(const PcMachine& machine) {
         std::string message;
         bool started = !recording_.wanted() || recording_.start(machine, message);
-        if (recording_.wanted()) std::fprintf(stderr, "littleintro: %s\n", message.c_str());
+        if (recording_.wanted()) tell(message);
         display_.setTitleMark(recording_.active() ? " [REC]" : "");
         return started;
     }
@@ -72,11 +74,13 @@ public:
     void stopRecording() {
         std::string message;
         recording_.stop(message);
-        if (!message.empty()) std::fprintf(stderr, "littleintro: %s\n", message.c_str());
+        if (!message.empty()) tell(message);
     }
 
     // True if a recording of this run has failed: the run then ends with status 1.
     bool recordingFailed() const { return recording_.failed(); }
+    // The run's status, 1 if captures are still owed when the window closes.
+    int finish(int status) const { return player_.finish(status); }
 
     void report() const {
         std::fprintf(stderr, "littleintro: scaled by %s\n", display_.rendererDescription().c_str());
@@ -158,10 +162,10 @@ private:
         std::string reason;
         RgbImage picture = monitorPicture(renderDisplay(machine.vga, machine.keyboardReads));
         if (writePng(path, picture, reason, Existing::Keep)) {
-            std::fprintf(stderr, "littleintro: saved %s\n", path.c_str());
+            tell("saved " + path);
             display_.flashTitle("saved " + path);
         } else {
-            std::fprintf(stderr, "littleintro: cannot save a screenshot: %s\n", reason.c_str());
+            tell("cannot save a screenshot: " + reason);
             display_.flashTitle("cannot save " + path);
         }
     }
@@ -173,7 +177,7 @@ private:
     }
 
     void tellRecording(const std::string& message) {
-        std::fprintf(stderr, "littleintro: %s\n", message.c_str());
+        tell(message);
         display_.setTitleMark(recording_.active() ? " [REC]" : "");
         display_.flashTitle(message);
     }
@@ -211,7 +215,8 @@ int runWindow(const RunOptions& run, const WindowOptions& window, const std::opt
     Clock::time_point start = Clock::now();
     try {
         WindowSession session(run, window, recordPath, start);
-        PcMachine machine;
+        auto owned = std::make_unique<PcMachine>();  // on the heap, as in HeadlessRun.cpp
+        PcMachine& machine = *owned;
         machine.clock.fixed = run.script.clock;
         auto onRead = [&session](PcMachine& m) { session.onRead(m); };
         machine.onKeyboardRead(onRead);
@@ -220,9 +225,9 @@ int runWindow(const RunOptions& run, const WindowOptions& window, const std::opt
         // Closing the window, the intro's end and a stop signal keep the recording.
         if (keepsRecording(status)) session.stopRecording();
         if (window.paceReport) session.report();
-        return status == 0 && session.recordingFailed() ? 1 : status;
+        return session.finish(status == 0 && session.recordingFailed() ? 1 : status);
     } catch (const DisplayError& error) {
-        std::fprintf(stderr, "littleintro: %s\n", error.message.c_str());
+        tell(error.message);
         return error.status;
     }
 }

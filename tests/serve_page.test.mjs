@@ -1,0 +1,68 @@
+// The page's server: every malformed request gets an answer, none ends the server,
+// and nothing outside the folder is served.
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { connect } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { servePage } from '../tools/serve-page.mjs';
+
+let folder, server, port;
+
+before(async () => {
+  folder = mkdtempSync(join(tmpdir(), 'serve-page-'));
+  writeFileSync(join(folder, 'index.html'), 'the page\n');
+  writeFileSync(join(tmpdir(), 'serve-page-outside.txt'), 'outside\n');
+  ({ server } = await servePage(folder));
+  port = server.address().port;
+});
+
+after(() => {
+  server.close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+// Sends the bytes as they stand (no client tidies them) and returns the status line.
+function rawRequest(requestLine) {
+  return new Promise((resolve, reject) => {
+    const socket = connect(port, '127.0.0.1');
+    let reply = '';
+    socket.setTimeout(5000, () => socket.destroy(new Error('no answer')));
+    socket.on('data', (chunk) => (reply += chunk));
+    socket.on('end', () => resolve(reply.split('\r\n')[0]));
+    socket.on('error', reject);
+    socket.write(`${requestLine}\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`);
+  });
+}
+
+// request line | the status it must get
+const cases = [
+  ['GET /% HTTP/1.1', 400],
+  ['GET /%E0%A4%A HTTP/1.1', 400],
+  ['GET /%c0%ae%c0%ae/ HTTP/1.1', 400],
+  ['GET // HTTP/1.1', 400],
+  ['GET //:: HTTP/1.1', 400],
+  ['GET //example.org/x HTTP/1.1', 400],
+  ['GET /a%00b HTTP/1.1', 400],
+  ['GET * HTTP/1.1', 400],
+  ['GET http://127.0.0.1/ HTTP/1.1', 400],
+  ['GET /../serve-page-outside.txt HTTP/1.1', 404],
+  ['GET /%2e%2e/serve-page-outside.txt HTTP/1.1', 404],
+  ['GET /%2e%2e%2fserve-page-outside.txt HTTP/1.1', 404],
+  ['GET /no-such-file HTTP/1.1', 404],
+  ['GET /?%%% HTTP/1.1', 200],
+  ['GET /index.html HTTP/1.1', 200],
+];
+
+test('malformed requests get an answer and leave the server up', async () => {
+  for (const [line, status] of cases) {
+    const reply = await rawRequest(line);
+    assert.match(reply, new RegExp(`^HTTP/1\\.1 ${status} `), `${line}: ${reply}`);
+    assert.match(await rawRequest('GET / HTTP/1.1'), /^HTTP\/1\.1 200 /, `the server is down after ${line}`);
+  }
+});
+
+test('a port that is taken is a one-line refusal, not a crash', async () => {
+  await assert.rejects(servePage(folder, port), { code: 'EADDRINUSE' });
+});
