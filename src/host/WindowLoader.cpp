@@ -3,11 +3,10 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
-#include <cstdio>
 #include <filesystem>
 
-#include "host/run/OptionValue.h"
 #include "host/run/StopSignals.h"
+#include "host/run/Tell.h"
 #include "host/window/WindowModule.h"
 
 namespace {
@@ -35,8 +34,8 @@ int runWindowFromModule(const RunOptions& run, const WindowOptions& window,
     if (entry == nullptr) {
         pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
         const char* why = dlerror();
-        std::fprintf(stderr, "littleintro: cannot open a window: %s: use --headless to run without one\n",
-                     printable(why != nullptr ? why : path).c_str());
+        tell(std::string("cannot open a window: ") + (why != nullptr ? why : path) +
+             ": use --headless to run without one");
         return 2;
     }
     return entry(&run, &window, &recordPath);
