@@ -228,6 +228,7 @@ describe(`the page in ${browserName}`, () => {
     await page.keyboard.press('Enter');
     await page.keyboard.up('Alt');
     await waitFor(page, () => document.fullscreenElement === null);
+    await waitForReads(page, 3);  // (Alt's release comes to the port at a read after it)
     const keys = (await capture(page)).keys;
     assert.equal(keys.split(',').filter(Boolean).map((e) => e.split('=')[1]).join(' '), '38 B8', 'only Alt reaches the port');
     await page.close();
@@ -405,12 +406,14 @@ describe(`the page in ${browserName}`, () => {
 });
 
 // A phone: touch only, a small screen at three device pixels to a CSS pixel, both ways
-// up. Puppeteer emulates touch in Chromium alone.
+// up. Puppeteer emulates a phone's touch screen in Chromium alone; in Firefox the
+// screen is a desktop's of that size, and its taps are touches all the same.
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 async function openPhone(query, viewport = phone) {
   const page = await browser.newPage();
-  await page.setViewport(viewport);
+  const { isMobile, hasTouch, ...screen } = viewport;
+  await page.setViewport(browserName === 'chromium' ? viewport : screen);
   page.on('pageerror', (error) => console.error(`${browserName} (phone): ${error.message}`));
   await page.goto(address + query);
   return page;
@@ -424,16 +427,20 @@ async function tap(page, selector) {
 
 const screenWidth = (page) => page.$eval('#screen', (screen) => screen.width);
 
-describe(`the page on a phone in ${browserName}`, { skip: browserName !== 'chromium' && 'touch is emulated in Chromium only' }, () => {
+describe(`the page on a phone in ${browserName}`, () => {
   test('taps alone go through the title, the freeze and both routines to the end, and replay headless', async () => {
     const clock = '00:00';
     const page = await openPhone(`?clock=${clock}`);
     await waitForReads(page, 10);
-    for (const key of ['Space', 'Escape']) {
-      const box = await (await page.$(`#controls [data-key="${key}"]`)).boundingBox();
-      assert.ok(box && box.width >= 44 && box.height >= 44, `the ${key} control is shown, big enough for a thumb: ${JSON.stringify(box)}`);
-    }
+    const controlsShown = async (what) => {
+      for (const key of ['Space', 'Escape']) {
+        const box = await (await page.$(`#controls [data-key="${key}"]`)).boundingBox();
+        assert.ok(box && box.width >= 44 && box.height >= 44, `${what}, the ${key} control is shown, big enough for a thumb: ${JSON.stringify(box)}`);
+      }
+    };
+    if (browserName === 'chromium') await controlsShown('on a touch screen');
     await tap(page, '#stage');
+    await controlsShown('after a touch');
     await waitFor(page, () => document.getElementById('screen').width === 320);
     await waitForReads(page, 30);
     await tap(page, '#stage');  // freeze, once the frame being drawn is whole
@@ -471,7 +478,7 @@ describe(`the page on a phone in ${browserName}`, { skip: browserName !== 'chrom
       await waitFor(page, () => document.getElementById('screen').width === 640);
       const placed = () => page.$eval('#view', (view) => view.getBoundingClientRect().toJSON());
       const running = await placed();
-      await tap(page, '#controls [data-key="Escape"]');
+      await page.keyboard.press('Escape');  // (a quick press: it is seen all the same)
       await waitFor(page, () => document.getElementById('screen').dataset.state === 'ended');
       assert.deepEqual(await placed(), running, `${what}: the picture keeps its area when the intro ends and "Run it again" shows`);
       const stage = await page.$eval('#stage', (element) => element.getBoundingClientRect().toJSON());
@@ -488,6 +495,11 @@ describe(`the page on a phone in ${browserName}`, { skip: browserName !== 'chrom
     // painters: WebGL (forced, as this browser's is drawn by the CPU) and the 2D canvas.
     for (const painter of ['webgl', 'canvas']) {
       const page = await browser.newPage();
+      if (painter === 'webgl' && !(await page.evaluate(() => !!document.createElement('canvas').getContext('webgl')))) {
+        console.log(`${browserName}: no WebGL here, the 2D painter alone`);
+        await page.close();
+        continue;
+      }
       await page.evaluateOnNewDocument((name) => { window.littleintroPainter = name; }, painter);
       await page.setViewport({ ...phone, width: 844, height: 390 });
       await page.goto(address + '?keys=5=39,6=B9,20=01,25=81&clock=00:00&fps=0&stop=124');
@@ -527,6 +539,41 @@ describe(`the page on a phone in ${browserName}`, { skip: browserName !== 'chrom
     assert.match(cache, /^littleintro-\d+\.\d+\.\d+-[0-9a-f]{16} /, 'the cache is named by the version and the files');
     await page.setOfflineMode(false);
     await page.close();
+  });
+
+  test('a new build of the page replaces the one kept offline', async () => {
+    const dir = mkdtempSync(join(work, 'rebuilt-'));
+    cpSync(pageDir, dir, { recursive: true });
+    const served = await servePage(dir);
+    const page = await openPhone('', phone);
+    const controlled = () => page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      }
+    });
+    try {
+      await page.goto(served.url + '?clock=00:00');
+      await controlled();
+      const [first] = await page.evaluate(() => caches.keys());
+      // The next build: another page.js, so another hash in the worker's cache name.
+      writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\n// the next build\n');
+      const worker = join(dir, 'service-worker.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/littleintro-[^ ']+/, 'littleintro-9.9.9-0123456789abcdef'));
+      await page.goto(served.url + '?clock=00:00');
+      await page.waitForFunction(async (old) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] !== old;
+      }, { timeout: 20000, polling: 200 }, first);
+      const [second] = await page.evaluate(() => caches.keys());
+      assert.match(second, /^littleintro-9\.9\.9-0123456789abcdef /, 'the new build\'s cache, and the old one gone');
+      await page.goto(served.url + '?clock=00:00');
+      const kept = await page.evaluate(async () => (await fetch('page.js')).text());
+      assert.ok(kept.endsWith('// the next build\n'), 'the new build\'s files are the ones kept');
+    } finally {
+      await page.close();
+      served.server.close();
+    }
   });
 
   test('the manifest makes it installable, with its icons', async () => {

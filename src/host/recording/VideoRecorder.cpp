@@ -55,7 +55,10 @@ std::vector<std::string> encoderArguments(const std::string& extension) {
         arguments = {"-c:v", "libvpx-vp9", "-crf", "15",      "-b:v", "0",  "-deadline",
                      "good", "-cpu-used",  "4",    "-row-mt", "1",    "-f", "webm"};
     } else {
-        return {"-c:v", "ffv1", "-pix_fmt", "bgr0", "-f", "matroska"};
+        // Version 3 codes each frame in 16 slices, which ffmpeg's threads code at
+        // once (version 1 has one slice, one thread); the slices cost a few percent
+        // in size.
+        return {"-c:v", "ffv1", "-level", "3", "-slices", "16", "-threads", "0", "-pix_fmt", "bgr0", "-f", "matroska"};
     }
     arguments.insert(arguments.begin(), kDoubledBt709.begin(), kDoubledBt709.end());
     return arguments;

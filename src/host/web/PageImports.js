@@ -10,4 +10,5 @@ mergeInto(LibraryManager.library, {
     Module.page.showReads(reads);
   },
   page_key: function(reads, byte) { Module.page.key(reads, byte); },
+  page_changed: function(left, top, right, bottom) { Module.page.changed(left, top, right, bottom); },
 });

@@ -105,14 +105,15 @@ const sharpShader = {
 
 function glPainter(canvas) {
   // Never a WebGL drawn by the CPU (SwiftShader, llvmpipe), which costs many times the
-  // 2D canvas it would replace: the browser's compositor reads each frame back.
-  const probe = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
-  const info = probe?.getExtension('WEBGL_debug_renderer_info');
-  const renderer = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
-  // (The tests set window.littleintroPainter to 'webgl' or 'canvas' to try a painter.)
+  // 2D canvas it would replace: the browser's compositor reads each frame back. (The
+  // tests set window.littleintroPainter to 'webgl' or 'canvas' to try each painter.)
   if (window.littleintroPainter === 'canvas') return null;
-  const forced = window.littleintroPainter === 'webgl';
-  if (!probe || (!forced && /swiftshader|llvmpipe|softpipe|software/i.test(renderer))) return null;
+  if (window.littleintroPainter !== 'webgl') {
+    const probe = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
+    const info = probe?.getExtension('WEBGL_debug_renderer_info');
+    const renderer = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+    if (!probe || /swiftshader|llvmpipe|softpipe|software/i.test(renderer)) return null;
+  }
   const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false });
   if (!gl) return null;
   const compile = (type, text) => {
@@ -145,13 +146,17 @@ function glPainter(canvas) {
       gl.viewport(0, 0, areaWidth, areaHeight);
       gl.uniform2f(uniform('multiple'), across, down);
     },
-    paint(rgba, width, height) {
+    // The picture, or only the rows of its changed boxes, to the texture; then the view.
+    paint(rgba, width, height, boxes) {
       if (size[0] !== width || size[1] !== height) {
         size = [width, height];
         gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
         gl.uniform2f(uniform('sourceSize'), width, height);
       } else {
-        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+        const top = boxes ? Math.min(...boxes.map((box) => box.top)) : 0;
+        const bottom = boxes ? Math.max(...boxes.map((box) => box.bottom)) : height;
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, bottom - top, gl.RGBA, gl.UNSIGNED_BYTE,
+          rgba.subarray(4 * top * width, 4 * bottom * width));
       }
       this.repaint();
     },
@@ -163,14 +168,25 @@ function glPainter(canvas) {
 
 function canvasPainter(canvas, source) {
   const context = canvas.getContext('2d', { alpha: false });
+  let [across, down] = [1, 1];
   return {
     // The view at the source size times the whole multiples; CSS scales it to the area.
-    resize(areaWidth, areaHeight, across, down) {
+    resize(areaWidth, areaHeight, acrossMultiple, downMultiple) {
+      [across, down] = [acrossMultiple, downMultiple];
       canvas.width = source.width * across;  // (setting a canvas's size clears it, even to the same size)
       canvas.height = source.height * down;
     },
-    paint() {
-      this.repaint();
+    // The changed boxes again (all of it without them), from #screen, already up to date.
+    paint(rgba, width, height, boxes) {
+      if (!boxes || canvas.width !== width * across || canvas.height !== height * down) {
+        this.repaint();
+        return;
+      }
+      context.imageSmoothingEnabled = false;
+      for (const { left, top, right, bottom } of boxes) {
+        const [w, h] = [right - left, bottom - top];
+        context.drawImage(source, left, top, w, h, left * across, top * down, w * across, h * down);
+      }
     },
     repaint() {
       context.imageSmoothingEnabled = false;
@@ -185,14 +201,21 @@ const picture = {
   placed: '',  // the stage, source and ratio that #view was last placed for
   onShow: null,  // the recorder, while it records
 
-  show(rgba, width, height) {
+  // The picture at this read: all of it, or only `boxes` ({left, top, right, bottom} in
+  // source pixels) where the intro says what changed since the picture before.
+  show(rgba, width, height, boxes) {
+    const image = new ImageData(rgba, width, height);
     if (screenCanvas.width !== width || screenCanvas.height !== height) {
       screenCanvas.width = width;
       screenCanvas.height = height;
+      boxes = null;
     }
-    this.screenContext.putImageData(new ImageData(rgba, width, height), 0, 0);
+    if (!boxes) this.screenContext.putImageData(image, 0, 0);
+    for (const { left, top, right, bottom } of boxes || []) {
+      this.screenContext.putImageData(image, 0, 0, left, top, right - left, bottom - top);
+    }
     this.place();
-    this.painter.paint(rgba, width, height);
+    this.painter.paint(rgba, width, height, boxes);
     if (this.onShow) this.onShow();
   },
 
@@ -463,8 +486,24 @@ const pageImports = {
     };
     requestAnimationFrame(frame);
   },
-  show: (rgba, width, height) => picture.show(rgba, width, height),
+  damage: [],  // the boxes that changed, told before the picture they belong to
+  changed(left, top, right, bottom) {
+    this.damage.push({ left, top, right, bottom });
+  },
+  // Many small boxes (the dots of the second routine) cost more one by one than as
+  // the one box around them all.
+  show(rgba, width, height) {
+    let boxes = this.damage.length ? this.damage : null;
+    if (boxes && boxes.length > 8) {
+      boxes = [{
+        left: Math.min(...boxes.map((box) => box.left)), top: Math.min(...boxes.map((box) => box.top)),
+        right: Math.max(...boxes.map((box) => box.right)), bottom: Math.max(...boxes.map((box) => box.bottom)),
+      }];
+    }
+    picture.show(rgba, width, height, boxes);
+  },
   showReads(reads) {
+    this.damage = [];
     keys.reads = reads;
     screenCanvas.dataset.reads = reads;
   },

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "host/window/Display.h"
@@ -33,6 +35,23 @@ bool isSoftwareRasteriser(const std::string& glRenderer) {
     return false;
 }
 
+// Whether the machine has a graphics device an accelerated renderer could draw on:
+// on Linux a DRM node (/dev/dri/renderD128, card0, as the kernel's drivers make them)
+// or NVIDIA's own device. Without one, SDL's renderer could only run OpenGL on a
+// software rasteriser, and loading and starting that costs far more than the window.
+bool machineHasGpu() {
+#if defined(__linux__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        std::string_view name = entry.path().filename().native();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", error) || std::filesystem::exists("/dev/nvidiactl", error);
+#else
+    return true;
+#endif
+}
+
 SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int access, int width, int height,
                          SDL_ScaleMode scale) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, format, access, width, height);
@@ -44,6 +63,10 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int access, int 
 }  // namespace
 
 std::unique_ptr<GpuRenderer> GpuRenderer::open(SDL_Window* window, bool evenInSoftware, std::string& description) {
+    if (!evenInSoftware && !machineHasGpu()) {
+        description = "none tried: no graphics device in /dev";
+        return nullptr;
+    }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) {
         description = std::string("no accelerated renderer (") + SDL_GetError() + ")";

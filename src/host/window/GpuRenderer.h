@@ -18,8 +18,9 @@ class GpuRenderer {
 public:
     // A renderer for the window, or none. Unless `evenInSoftware`, none when the
     // renderer would draw on the CPU: SDL's software renderer, or OpenGL on a
-    // software rasteriser (llvmpipe, softpipe, SwiftShader). `description` says
-    // which renderer it found (and why it was refused).
+    // software rasteriser (llvmpipe, softpipe, SwiftShader); on a machine with no
+    // graphics device none is made at all. `description` says which renderer it
+    // found (and why it was refused).
     static std::unique_ptr<GpuRenderer> open(SDL_Window* window, bool evenInSoftware, std::string& description);
     ~GpuRenderer();
     GpuRenderer(const GpuRenderer&) = delete;
