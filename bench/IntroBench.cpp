@@ -33,11 +33,22 @@ void semiFractalFrame(benchmark::State& state, RowPainter paint) {
     }
     state.SetItemsProcessed(state.iterations() * 5280);
 }
-BENCHMARK_CAPTURE(semiFractalFrame, portable, paintRowPortable);
-BENCHMARK_CAPTURE(semiFractalFrame, vector, paintRowVector);
+BENCHMARK_CAPTURE(semiFractalFrame, portable, paintRowsPortable);
+BENCHMARK_CAPTURE(semiFractalFrame, vector, paintRowsVector);
 #if defined(LITTLEINTRO_X86_ROW_FORMS)
-// The SSE2 form, which the vector row runs where the processor has no AVX2.
-BENCHMARK_CAPTURE(semiFractalFrame, sse2, paintRowSse2);
+// Each x86-64 form on its own where the processor has it (the vector rows run the
+// widest); the SSE2 form is the one every x86-64 has.
+void semiFractalFrameIf(benchmark::State& state, bool (*processorHas)(), RowPainter paint) {
+    if (!processorHas()) {
+        state.SkipWithError("the processor lacks this form's instructions");
+        return;
+    }
+    semiFractalFrame(state, paint);
+}
+bool always() { return true; }
+BENCHMARK_CAPTURE(semiFractalFrameIf, sse2, always, paintRowsSse2);
+BENCHMARK_CAPTURE(semiFractalFrameIf, avx2, processorHasAvx2, paintRowsAvx2);
+BENCHMARK_CAPTURE(semiFractalFrameIf, avx512, processorHasAvx512, paintRowsAvx512);
 #endif
 
 // 3,000 points with the clear and the copy to the planar display.

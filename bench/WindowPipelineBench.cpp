@@ -8,8 +8,8 @@
 #include "host/run/IntroRun.h"
 #include "host/run/RunStopped.h"
 #include "host/window/FrameScaler.h"
+#include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
-#include "platform/emulated/VgaRenderer.h"
 
 namespace {
 
@@ -35,16 +35,18 @@ std::vector<Vga> displays(std::vector<std::pair<uint64_t, uint8_t>> keys, uint64
 void pipeline(benchmark::State& state, const std::vector<Vga>& frames) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    DisplayRenderer renderer;
+    FrameMaker maker;
     FrameScaler scaler;
-    renderer.update(frames.back(), 0);
-    scaler.update(renderer.picture(), width, height, ScaleFilter::Sharp);
+    scaler.update(maker.make(frames.back(), 0), width, height, ScaleFilter::Sharp);
     size_t i = 0;
     double sent = 0;
     for (auto _ : state) {
-        if (renderer.update(frames[i], i)) {
-            std::vector<RowSpan> spans = scaler.update(renderer.picture(), width, height, ScaleFilter::Sharp);
+        const DisplayFrame& frame = maker.make(frames[i], i);
+        if (!frame.damage.empty() || frame.paletteChanged) {
+            std::vector<RowSpan> spans = scaler.update(frame, width, height, ScaleFilter::Sharp);
             for (const RowSpan& span : spans) sent += double(span.width) * span.count;
+        } else {
+            scaler.take(frame);
         }
         i = (i + 1) % frames.size();
     }

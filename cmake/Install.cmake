@@ -1,5 +1,6 @@
 # What `cmake --install` puts where (GNUInstallDirs), and the files made for it:
 #   bin/littleintro
+#   lib/littleintro/littleintro-window.so (the window, loaded when one is opened)
 #   share/littleintro/LITTLE.COM and a dosbox.conf that mounts that folder
 #   share/littleintro/littleintro.img, the floppy that boots a PC into LITTLE.COM
 #   share/man/man1/littleintro.1.gz
@@ -24,6 +25,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS littleintro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window, which littleintro loads from here (src/host/CMakeLists.txt).
+if(TARGET littleintro_window_module)
+  install(TARGETS littleintro_window_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/littleintro)
+endif()
 
 # LITTLE.COM, and the repository's dosbox.conf with its drive C: moved from build/
 # to the folder LITTLE.COM is installed in. That folder, like the one the man page

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -49,6 +50,33 @@ std::vector<uint8_t> roundTrip(GifLzw& lzw, const std::vector<uint8_t>& numbers,
     return decoded;
 }
 
+int appendBytes(GifFileType* gif, const GifByteType* bytes, int count) {
+    auto& out = *static_cast<std::vector<uint8_t>*>(gif->UserData);
+    out.insert(out.end(), bytes, bytes + count);
+    return count;
+}
+
+// The same one-frame GIF as giflib writes it (with no graphic control block).
+std::vector<uint8_t> giflibFile(const std::vector<uint8_t>& numbers, uint32_t width, int codeSize) {
+    std::vector<uint8_t> file;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&file, appendBytes, &error);
+    EXPECT_NE(gif, nullptr);
+    if (gif == nullptr) return {};
+    auto height = static_cast<int>(numbers.size() / width);
+    ColorMapObject* colours = GifMakeMapObject(1 << codeSize, nullptr);
+    EXPECT_EQ(EGifPutScreenDesc(gif, static_cast<int>(width), height, codeSize, 0, colours), GIF_OK);
+    EXPECT_EQ(EGifPutImageDesc(gif, 0, 0, static_cast<int>(width), height, false, nullptr), GIF_OK);
+    std::vector<GifPixelType> row(width);
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(numbers.begin() + ptrdiff_t{y} * width, width, row.begin());
+        EXPECT_EQ(EGifPutLine(gif, row.data(), static_cast<int>(width)), GIF_OK);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(colours);
+    return file;
+}
+
 uint32_t noise(uint32_t& state) {
     state = state * 1664525u + 1013904223u;
     return state >> 24;
@@ -81,4 +109,29 @@ TEST(GifLzw, GiflibDecodesWhatItCodes) {
             EXPECT_EQ(roundTrip(lzw, numbers, width, c.codeSize), numbers) << c.what << ", " << width << " wide";
         }
     }
+}
+
+// The coder is written here, not taken from giflib, because giflib clears its table
+// the moment it fills, and so loses the strings a picture repeats. A ramp fills the
+// table with strings that the rest of it uses again; the noise after it wants a
+// table of its own. The file made here, with its graphic control block, must be
+// smaller than giflib's of the same pixels.
+TEST(GifLzw, KeepingAFullTableBeatsGiflib) {
+    constexpr uint32_t kWidth = 640, kHeight = 480;
+    constexpr int kCodeSize = 5;
+    std::vector<uint8_t> numbers(size_t{kWidth} * kHeight);
+    uint32_t state = 1;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        numbers[i] = static_cast<uint8_t>(i < 250000 ? i % 31 : noise(state) & 31);
+    }
+    std::vector<uint8_t> ours;
+    putScreen(ours, kWidth, kHeight, kCodeSize);
+    putColourTable(ours, {}, kCodeSize);
+    putFrameHead(ours, 0, -1, {0, 0, kWidth, kHeight}, 0);
+    GifLzw lzw;
+    lzw.encode(numbers.data(), numbers.size(), kCodeSize, ours);
+    putTrailer(ours);
+    std::vector<uint8_t> theirs = giflibFile(numbers, kWidth, kCodeSize);
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_LT(ours.size(), theirs.size()) << "giflib's " << theirs.size() << " bytes";
 }

@@ -60,6 +60,10 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
         {{"--clock", ""}, "--clock: expected MM:SS, got nothing"},
         {{"--clock", "61:00"}, "--clock: expected MM:SS with each field 00 to 59, got 61:00"},
         {{"--filter", "bogus"}, "--filter: expected sharp, nearest or linear, got bogus"},
+        {{"--filter", "1"}, "--filter: expected sharp, nearest or linear, got 1"},
+        {{"--renderer", "vulkan"}, "--renderer: expected auto, gpu or cpu, got vulkan"},
+        {{"--renderer", "1"}, "--renderer: expected auto, gpu or cpu, got 1"},
+        {{"--renderer", ""}, "--renderer: expected auto, gpu or cpu, got nothing"},
         {{"--capture-dir", "/no/such/folder"},
          "--capture-dir: expected a folder, got '/no/such/folder' (No such file or directory)"},
         {{"--snapshot", "5:x.jpg"}, "--snapshot: expected a name ending in .png, got x.jpg"},
@@ -80,6 +84,7 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
         {{"--headless", "--scale", "2"}, "--scale is for the window: drop it or --headless"},
         {{"--headless", "--fullscreen"}, "--fullscreen is for the window: drop it or --headless"},
         {{"--headless", "--filter", "nearest"}, "--filter is for the window: drop it or --headless"},
+        {{"--headless", "--renderer", "cpu"}, "--renderer is for the window: drop it or --headless"},
         {{"--headless", "--capture-dir", "."}, "--capture-dir is for the window: drop it or --headless"},
         // Two outputs of one file, by any spelling: the second would replace the first.
         {{"--headless", "--dump", "5:same", "--dump", "19:same"},
@@ -106,11 +111,12 @@ TEST(Options, CountsAreDecimalAndRatesMeanWhatTheySay) {
     ASSERT_TRUE(parsed.options) << parsed.message;
     EXPECT_EQ(parsed.options->run.maxReads, 10u);
     EXPECT_EQ(parsed.options->run.fps, 0.0);
-    parsed = parse({"--scale", "8", "--fps", "0.01", "--filter", "NEAREST", "--keys", "007=39"});
+    parsed = parse({"--scale", "8", "--fps", "0.01", "--filter", "NEAREST", "--renderer", "Cpu", "--keys", "007=39"});
     ASSERT_TRUE(parsed.options) << parsed.message;
     EXPECT_EQ(parsed.options->window.scale, 8);
     EXPECT_EQ(parsed.options->run.fps, 0.01);
     EXPECT_EQ(parsed.options->window.filter, ScaleFilter::Nearest);
+    EXPECT_EQ(parsed.options->window.renderer, RendererChoice::Cpu);
     EXPECT_EQ(parsed.options->run.script.keys.begin()->first, 7u);
     EXPECT_EQ(parsed.options->run.maxReads, UINT64_MAX);  // the window runs until it is closed
     parsed = parse({"--headless"});

@@ -6,6 +6,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ const BuiltTable& builtTable() {
     return built;
 }
 
-using RowMeasureForm = void (*)(OrbitRow row, uint32_t* measures);
+using RowMeasureForm = void (*)(const RowPair& rows, uint32_t* measures);
 
 struct Form {
     std::string name;
@@ -38,10 +39,11 @@ struct Form {
 
 // Every form of the vector row this processor can run.
 std::vector<Form> forms() {
-    std::vector<Form> all{{"as picked", measureRowVector}};
+    std::vector<Form> all{{"as picked", measureRowsVector}};
 #if defined(LITTLEINTRO_X86_ROW_FORMS)
-    all.push_back({"SSE2", measureRowSse2});
-    if (processorHasAvx2()) all.push_back({"AVX2", measureRowAvx2});
+    all.push_back({"SSE2", measureRowsSse2});
+    if (processorHasAvx2()) all.push_back({"AVX2", measureRowsAvx2});
+    if (processorHasAvx512()) all.push_back({"AVX-512", measureRowsAvx512});
 #endif
     return all;
 }
@@ -52,41 +54,49 @@ struct Painter {
 };
 
 std::vector<Painter> painters() {
-    std::vector<Painter> all{{"as picked", paintRowVector}};
+    std::vector<Painter> all{{"as picked", paintRowsVector}};
 #if defined(LITTLEINTRO_X86_ROW_FORMS)
-    all.push_back({"SSE2", paintRowSse2});
-    if (processorHasAvx2()) all.push_back({"AVX2", paintRowAvx2});
+    all.push_back({"SSE2", paintRowsSse2});
+    if (processorHasAvx2()) all.push_back({"AVX2", paintRowsAvx2});
+    if (processorHasAvx512()) all.push_back({"AVX-512", paintRowsAvx512});
 #endif
     return all;
 }
 
-// Compares every form's measures of a row with orbitMeasure, pixel by pixel.
-void expectRowMatches(OrbitRow row, const std::vector<Form>& forms) {
-    uint32_t expected[OrbitRow::kPixels];
-    uint16_t rateB = row.firstRateB;
-    for (uint32_t& e : expected) {
-        e = orbitMeasure(builtTable().table, row.rateA, rateB, row.start);
-        rateB = static_cast<uint16_t>(rateB + OrbitRow::kRateBStep);
+// Compares every form's measures of a pair of rows with orbitMeasure, pixel by pixel.
+void expectRowsMatch(const RowPair& rows, const std::vector<Form>& forms) {
+    uint32_t expected[2 * OrbitRow::kPixels];
+    for (int k = 0; k < 2; ++k) {
+        const OrbitRow& row = rows.row[k];
+        for (uint16_t c = 0; c < OrbitRow::kPixels; ++c) {
+            uint16_t rateB = static_cast<uint16_t>(row.firstRateB + OrbitRow::kRateBStep * c);
+            expected[OrbitRow::kPixels * k + c] = orbitMeasure(builtTable().table, row.rateA, rateB, row.start);
+        }
     }
     for (const Form& form : forms) {
-        uint32_t measures[OrbitRow::kPixels];
-        form.measure(row, measures);
-        for (uint16_t c = 0; c < OrbitRow::kPixels; ++c) {
-            ASSERT_EQ(measures[c], expected[c])
-                << form.name << ": A = " << row.rateA
-                << ", B = " << static_cast<uint16_t>(row.firstRateB + OrbitRow::kRateBStep * c)
+        uint32_t measures[2 * OrbitRow::kPixels];
+        form.measure(rows, measures);
+        for (int p = 0; p < 2 * OrbitRow::kPixels; ++p) {
+            const OrbitRow& row = rows.row[p / OrbitRow::kPixels];
+            ASSERT_EQ(measures[p], expected[p])
+                << form.name << ": row " << p / OrbitRow::kPixels << ", A = " << row.rateA
+                << ", B = " << static_cast<uint16_t>(row.firstRateB + OrbitRow::kRateBStep * (p % OrbitRow::kPixels))
                 << ", P = " << row.start;
         }
     }
 }
 
+// The lanes the helpers are checked in: a width that runs on any processor here.
+using CheckedLanes = LaneVector<8>;
+constexpr int kCheckedLanes = kLanesIn<CheckedLanes>;
+
 TEST(WaveLanes, EqualTheTableForEveryValue) {
     const WaveTable& table = builtTable().table;
-    for (uint32_t first = 0; first < 65536; first += kLaneCount) {
-        Lanes v;
-        for (int i = 0; i < kLaneCount; ++i) v[i] = static_cast<uint16_t>(first + i);
-        Lanes wave = waveAt(v);
-        for (int i = 0; i < kLaneCount; ++i) {
+    for (uint32_t first = 0; first < 65536; first += kCheckedLanes) {
+        CheckedLanes v;
+        for (int i = 0; i < kCheckedLanes; ++i) v[i] = static_cast<uint16_t>(first + i);
+        CheckedLanes wave = waveAt(v);
+        for (int i = 0; i < kCheckedLanes; ++i) {
             ASSERT_EQ(wave[i], table.waveAt(v[i])) << "v = " << v[i];
         }
     }
@@ -96,16 +106,15 @@ TEST(WaveLanes, EqualTheTableForEveryValue) {
 TEST(LaneMeasures, GiveTheMeasureAndItsColourForEverySumTheyHold) {
     constexpr uint16_t kMost = 18 * 255;
     for (uint32_t upper = 0; upper <= kMost; ++upper) {
-        for (uint32_t firstLow = 0; firstLow <= kMost; firstLow += kLaneCount) {
-            LaneMeasures m;
-            for (int i = 0; i < kLaneCount; ++i) {
-                m.upperBytes[i] = static_cast<uint16_t>(upper);
-                m.sum[i] = static_cast<uint16_t>(256 * upper + firstLow + i);
-            }
-            uint32_t measures[kLaneCount];
+        for (uint32_t firstLow = 0; firstLow <= kMost; firstLow += kCheckedLanes) {
+            CheckedLanes lows{};
+            for (int i = 0; i < kCheckedLanes; ++i) lows[i] = static_cast<uint16_t>(firstLow + i);
+            LaneMeasures<CheckedLanes> m{splat<CheckedLanes>(static_cast<uint16_t>(256 * upper)) + lows,
+                                         splat<CheckedLanes>(static_cast<uint16_t>(upper))};
+            uint32_t measures[kCheckedLanes];
             m.store(measures);
-            Lanes colours = m.colours();
-            for (int i = 0; i < kLaneCount; ++i) {
+            CheckedLanes colours = m.colours();
+            for (int i = 0; i < kCheckedLanes; ++i) {
                 uint32_t measure = 256 * upper + firstLow + i;
                 ASSERT_EQ(measures[i], measure);
                 ASSERT_EQ(colours[i], measureToColour(measure)) << "S = " << measure << ", U = " << upper;
@@ -114,24 +123,35 @@ TEST(LaneMeasures, GiveTheMeasureAndItsColourForEverySumTheyHold) {
     }
 }
 
-// Each A once, with B and the start spread over their ranges from row to row.
-TEST(OrbitRowVector, MeasuresEqualThePortableOnesForEveryRateA) {
-    std::vector<Form> all = forms();
-    for (uint32_t a = 0; a < 65536; ++a) {
-        expectRowMatches({static_cast<uint16_t>(a), static_cast<uint16_t>(a * 40503), static_cast<uint16_t>(a * 7919)},
-                         all);
-    }
+OrbitRow spreadRow(uint32_t a) {
+    return {static_cast<uint16_t>(a), static_cast<uint16_t>(a * 40503), static_cast<uint16_t>(a * 7919)};
 }
 
-// Rows starting at r + 9600·k for r < 120 and k < 7 reach every B; for rates A and
-// starts at the ends of their ranges, at the wave's top and where v stays 0.
+// Each A once, with B and the start spread over their ranges from row to row, the
+// two rows of a pair apart in all three.
+TEST(OrbitRowVector, MeasuresEqualThePortableOnesForEveryRateA) {
+    std::vector<Form> all = forms();
+    for (uint32_t a = 0; a < 65536; a += 2) expectRowsMatch({{0, 0}, {spreadRow(a), spreadRow(a + 1)}}, all);
+}
+
+// Rows starting at r + 9600·k for r < 120 and k < 7 reach every B, in the first row
+// of a pair and in the second; for rates A and starts at the ends of their ranges,
+// at the wave's top and where v stays 0. The other row of the pair has the next
+// rate A and start of the list, and B half a row on.
 TEST(OrbitRowVector, MeasuresEqualThePortableOnesForEveryRateB) {
     std::vector<Form> all = forms();
-    for (uint16_t a : {0, 1, 32768, 57066, 62976, 65535}) {
-        for (uint16_t start : {0, 1, 32700, 35000, 65535}) {
+    const uint16_t rates[] = {0, 1, 32768, 57066, 62976, 65535};
+    const uint16_t starts[] = {0, 1, 32700, 35000, 65535};
+    for (size_t i = 0; i < std::size(rates); ++i) {
+        for (size_t j = 0; j < std::size(starts); ++j) {
+            uint16_t otherA = rates[(i + 1) % std::size(rates)];
+            uint16_t otherStart = starts[(j + 1) % std::size(starts)];
             for (uint32_t k = 0; k < 7; ++k) {
                 for (uint32_t r = 0; r < OrbitRow::kRateBStep; ++r) {
-                    expectRowMatches({a, static_cast<uint16_t>(r + 9600 * k), start}, all);
+                    OrbitRow row{rates[i], static_cast<uint16_t>(r + 9600 * k), starts[j]};
+                    OrbitRow other{otherA, static_cast<uint16_t>(row.firstRateB + 4800), otherStart};
+                    expectRowsMatch({{0, 0}, {row, other}}, all);
+                    expectRowsMatch({{0, 0}, {other, row}}, all);
                 }
             }
         }
@@ -148,7 +168,7 @@ TEST(OrbitRowVector, WholePicturesEqualThePortableOnes) {
     for (uint16_t start : {35000, 0, 65535, 32767, 32768, 32700, 65512, 65535 - 22, 10, 33}) {
         InterlaceReader offset;
         for (int frame = 0; frame < 12; ++frame) {
-            drawSemiFractalFrame(IndexedFrame(FarMemory(expected.data())), table, offset, start, paintRowPortable);
+            drawSemiFractalFrame(IndexedFrame(FarMemory(expected.data())), table, offset, start, paintRowsPortable);
             offset.next();
         }
         for (const Painter& painter : all) {

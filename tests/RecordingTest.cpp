@@ -21,6 +21,8 @@
 #include "host/recording/VideoRecorder.h"
 #include "host/run/DemoScript.h"
 #include "host/run/ModePace.h"
+#include "platform/emulated/FrameMaker.h"
+#include "platform/emulated/NearestMap.h"
 #include "platform/emulated/PcMachine.h"
 #include "platform/emulated/Vga.h"
 
@@ -132,7 +134,7 @@ HostOptions scriptedRun(const TempFolder& folder, const std::string& recording) 
 
 int runQuietly(const HostOptions& options) {
     testing::internal::CaptureStderr();
-    int status = runHeadless(options);
+    int status = runHeadless(options.run, options.recordPath);
     testing::internal::GetCapturedStderr();
     return status;
 }
@@ -152,6 +154,17 @@ TEST(RecordedGif, ShowsTheSnapshotsAtTheirReadsAndLastsTheRun) {
     }
 }
 
+// A display frame as a recording shows it: its numbers at 640 × 480 and the
+// colours in use.
+PalettedFrame recorded(const DisplayFrame& frame) {
+    PalettedFrame out{{}, {frame.palette.begin(), frame.palette.begin() + frame.colours}};
+    std::vector<uint32_t> columns = nearestMap(frame.width, kRecordingWidth);
+    for (uint32_t row : nearestMap(frame.height, kRecordingHeight)) {
+        for (uint32_t column : columns) out.pixels.push_back(frame.pixels[size_t{row} * frame.width + column]);
+    }
+    return out;
+}
+
 // The colours of a paletted frame, pixel by pixel.
 Rgb coloursOf(const PalettedFrame& frame) {
     Rgb out;
@@ -163,19 +176,25 @@ Rgb coloursOf(const PalettedFrame& frame) {
     return out;
 }
 
-// Every frame the recorder is given, decoded again, shows exactly what it was given,
-// whichever way its pixels were sent: rows left alone, points drawn and erased,
-// colours changed under the same numbers, one colour under two numbers, more
-// colours than the global table holds, modes.
-TEST(RecordedGif, EveryFrameDecodesToThePictureGiven) {
-    using Step = void (*)(Vga&, int);
-    const Step steps[] = {
+using RecordingStep = void (*)(Vga&, int);
+
+// Every frame the recorder begins, decoded again, shows exactly the picture at its
+// read, whichever way its pixels were sent: rows left alone, points drawn and
+// erased, a pixel changed and changed back, colours changed under the same
+// numbers, one colour under two numbers, more colours than the global table holds,
+// modes. Reads last `seconds`; the display's frame is made at every read (as for a
+// window) or only when the recorder wants one.
+void expectRecordedAsGiven(double seconds, bool madeEveryRead) {
+    SCOPED_TRACE(testing::Message() << seconds << " s a read, frames made "
+                                    << (madeEveryRead ? "always" : "when wanted"));
+    const RecordingStep steps[] = {
         [](Vga& v, int) { v.setMode(0x13); },
         [](Vga& v, int i) {  // every third row redrawn, as the first routine does
             for (uint32_t y = static_cast<uint32_t>(i) % 3; y < 200; y += 3)
                 for (uint32_t x = 0; x < 320; ++x) v.linear[y * 320 + x] = static_cast<uint8_t>((x * y + i) % 128);
         },
-        [](Vga& v, int i) {  // the colours change, the numbers stay
+        [](Vga& v, int) { v.linear[320 * 50 + 7] ^= 1; },  // changed, and changed back a read later
+        [](Vga& v, int i) {                                // the colours change, the numbers stay
             uint8_t table[3 * 16];
             for (int k = 0; k < 48; ++k) table[k] = static_cast<uint8_t>((k * 7 + i) & 63);
             v.setColourRegisters(0, 16, table);
@@ -211,15 +230,22 @@ TEST(RecordedGif, EveryFrameDecodesToThePictureGiven) {
         GifRecorder::open((folder.path / "steps.gif").string(), Existing::Replace, reason);
     ASSERT_NE(recorder, nullptr) << reason;
     Vga vga;
-    std::vector<Rgb> given;  // a frame for each change of the paletted picture
+    FrameMaker maker;
+    FrameTimeline timeline;  // when a frame may begin, for the pictures expected
+    std::vector<Rgb> given;  // a frame for each change of the paletted picture where one may begin
     PalettedFrame last;
-    for (const Step& step : steps) {
+    for (const RecordingStep& step : steps) {
         for (int i = 0; i < 3; ++i) {
             step(vga, i);
-            PalettedFrame now = palettedFrame(vga, 0);
-            if (now != last) given.push_back(coloursOf(now));
-            last = now;
-            recorder->addFrame(vga, 0, 0.04);
+            PalettedFrame now = recorded(makeFrame(vga, 0));
+            if (timeline.mayBegin() && (now.pixels != last.pixels || now.colours != last.colours)) {
+                given.push_back(coloursOf(now));
+                timeline.begin();
+                last = now;
+            }
+            timeline.advance(seconds);
+            bool made = madeEveryRead || recorder->wantsFrame();
+            recorder->addFrame(made ? &maker.make(vga, 0) : nullptr, seconds);
         }
     }
     ASSERT_TRUE(recorder->finish(reason)) << reason;
@@ -227,6 +253,12 @@ TEST(RecordedGif, EveryFrameDecodesToThePictureGiven) {
     std::vector<Showing> showings = decodeGif(folder.path / "steps.gif", totalCs);
     ASSERT_EQ(showings.size(), given.size());
     for (size_t i = 0; i < given.size(); ++i) EXPECT_TRUE(showings[i].picture == given[i]) << "frame " << i;
+}
+
+TEST(RecordedGif, EveryFrameDecodesToThePictureAtItsRead) {
+    expectRecordedAsGiven(0.04, true);    // a frame may begin at every read
+    expectRecordedAsGiven(0.007, true);   // a few reads a frame: their damage adds up
+    expectRecordedAsGiven(0.007, false);  // the frames between not even made
 }
 
 TEST(RecordedVideo, LosslessMkvHoldsOneFrameAReadMatchingTheSnapshots) {
@@ -356,13 +388,15 @@ TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreeNames) {
     TempFolder folder;
     fs::create_directory(folder.path / "captures");
     writeText(folder.path / "captures" / "littleintro-0001.gif", "an earlier capture");
-    RecordingSwitch recording((folder.path / "first.gif").string(), std::nullopt, (folder.path / "captures").string());
+    ModePace pace;
+    RecordingSwitch recording((folder.path / "first.gif").string(), pace, (folder.path / "captures").string());
     PcMachine machine;
+    FrameMaker frames;
     std::string message;
     for (int round = 0; round < 3; ++round) {
         EXPECT_TRUE(recording.toggle(machine, message)) << message;
         EXPECT_TRUE(recording.active());
-        for (int read = 0; read < 10; ++read) EXPECT_TRUE(recording.onRead(machine, message)) << message;
+        for (int read = 0; read < 10; ++read) EXPECT_TRUE(recording.onRead(machine, frames, message)) << message;
         EXPECT_TRUE(recording.toggle(machine, message)) << message;
         EXPECT_FALSE(recording.active());
     }
@@ -371,7 +405,7 @@ TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreeNames) {
     for (const char* name : made) {
         int totalCs = 0;
         decodeGif(folder.path / name, totalCs);
-        EXPECT_EQ(totalCs, std::llround(10 * 100 / refreshRate(0x03, std::nullopt))) << name;
+        EXPECT_EQ(totalCs, std::llround(10 * 100 / refreshRate(0x03))) << name;
     }
     EXPECT_EQ(contentsOf(folder.path / "captures" / "littleintro-0001.gif"), "an earlier capture");
     std::vector<std::string> names = folder.names();
@@ -383,11 +417,13 @@ TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreeNames) {
 // recording fails, leaving nothing, and the run is marked as failed.
 TEST(RecordingSwitch, NeverReplacesAFileThatTookItsNameMeanwhile) {
     TempFolder folder;
-    RecordingSwitch recording(std::nullopt, std::nullopt, folder.path.string());
+    ModePace pace;
+    RecordingSwitch recording(std::nullopt, pace, folder.path.string());
     PcMachine machine;
+    FrameMaker frames;
     std::string message;
     ASSERT_TRUE(recording.start(machine, message)) << message;
-    EXPECT_TRUE(recording.onRead(machine, message)) << message;
+    EXPECT_TRUE(recording.onRead(machine, frames, message)) << message;
     fs::path taken = folder.path / "littleintro-0001.gif";
     writeText(taken, "written meanwhile");
     EXPECT_FALSE(recording.stop(message));

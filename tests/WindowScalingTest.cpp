@@ -81,22 +81,44 @@ TEST(WindowScaling, SharpBlendsOnlyAtTheEdgesOfSourcePixels) {
     EXPECT_GT(linearBlended, 700);
 }
 
-RgbImage checkerboard(uint32_t width, uint32_t height) {
-    RgbImage image{width, height, std::vector<uint8_t>(3u * width * height)};
+// The first frame of a picture whose neighbouring pixels differ, in 256 colours
+// that differ from each other.
+DisplayFrame checkerboard(uint32_t width, uint32_t height) {
+    DisplayFrame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels.resize(size_t{width} * height);
     for (uint32_t y = 0; y < height; ++y) {
         for (uint32_t x = 0; x < width; ++x) {
-            uint8_t* pixel = &image.pixels[3 * (y * width + x)];
-            pixel[0] = static_cast<uint8_t>(x);
-            pixel[1] = static_cast<uint8_t>(y);
-            pixel[2] = static_cast<uint8_t>((x + y) % 2 ? 255 : 0);
+            frame.pixels[y * width + x] = static_cast<uint8_t>(x * 7 + y * 13 + (x + y) % 2 * 128);
         }
     }
-    return image;
+    for (uint32_t n = 0; n < 256; ++n) frame.palette[n] = n << 16 | (255 - n) << 8 | ((n * 53) & 0xFF);
+    frame.colours = 256;
+    frame.serial = 1;
+    frame.damage = {{0, 0, width, height}};
+    return frame;
 }
+
+uint32_t packed(const DisplayFrame& frame, uint32_t x, uint32_t y) { return colourAt(frame, x, y); }
 
 uint32_t packed(const RgbImage& image, uint32_t x, uint32_t y) {
     const uint8_t* pixel = &image.pixels[3 * (y * image.width + x)];
     return uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2];
+}
+
+// The next frame, with nothing changed yet.
+void nextFrame(DisplayFrame& frame) {
+    ++frame.serial;
+    frame.damage.clear();
+    frame.paletteChanged = false;
+}
+
+// A pixel takes another colour, and its box is the frame's damage.
+void changePixel(DisplayFrame& frame, uint32_t x, uint32_t y) {
+    uint8_t& number = frame.pixels[y * frame.width + x];
+    number = static_cast<uint8_t>(number + 97);
+    frame.damage.push_back({x, y, x + 1, y + 1});
 }
 
 struct FrameCase {
@@ -110,7 +132,7 @@ TEST(WindowScaling, SourcePixelCentresKeepTheirColourAndTheBordersAreBlack) {
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " in " << c.width << "x"
                                         << c.height);
-        RgbImage picture = checkerboard(c.sourceWidth, c.sourceHeight);
+        DisplayFrame picture = checkerboard(c.sourceWidth, c.sourceHeight);
         FrameScaler scaler;
         scaler.update(picture, c.width, c.height, ScaleFilter::Sharp);
         Area area = pictureArea(c.width, c.height);
@@ -127,13 +149,16 @@ TEST(WindowScaling, SourcePixelCentresKeepTheirColourAndTheBordersAreBlack) {
 }
 
 TEST(WindowScaling, OnlyRowsOfChangedSourceRowsAreRedrawn) {
-    RgbImage picture = checkerboard(320, 200);
+    DisplayFrame picture = checkerboard(320, 200);
     FrameScaler scaler;
     std::vector<RowSpan> first = scaler.update(picture, 1280, 960, ScaleFilter::Sharp);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].count, 960);
-    EXPECT_TRUE(scaler.update(picture, 1280, 960, ScaleFilter::Sharp).empty());
-    picture.pixels[3 * (100 * 320 + 10)] ^= 0xFF;  // one pixel of row 100
+    EXPECT_TRUE(scaler.update(picture, 1280, 960, ScaleFilter::Sharp).empty());  // the same frame
+    nextFrame(picture);
+    EXPECT_TRUE(scaler.update(picture, 1280, 960, ScaleFilter::Sharp).empty());  // one with no damage
+    nextFrame(picture);
+    changePixel(picture, 10, 100);  // one pixel of row 100
     std::vector<RowSpan> spans = scaler.update(picture, 1280, 960, ScaleFilter::Sharp);
     ASSERT_EQ(spans.size(), 1u);
     EXPECT_LE(spans[0].first, 480);  // row 100 of 200 covers frame rows 480 to 484
@@ -141,12 +166,6 @@ TEST(WindowScaling, OnlyRowsOfChangedSourceRowsAreRedrawn) {
     EXPECT_LE(spans[0].count, 7);
     // A new window size redraws all.
     EXPECT_EQ(scaler.update(picture, 1000, 750, ScaleFilter::Sharp).front().count, 750);
-}
-
-void changePixel(RgbImage& image, uint32_t x, uint32_t y) {
-    uint8_t* pixel = &image.pixels[3 * (y * image.width + x)];
-    pixel[0] = static_cast<uint8_t>(pixel[0] + 97);
-    pixel[2] = static_cast<uint8_t>(~pixel[2]);
 }
 
 bool insideSomeSpan(const std::vector<RowSpan>& spans, int x, int y) {
@@ -175,13 +194,15 @@ TEST(WindowScaling, RedrawingWhatChangedGivesTheWholeRedrawsFrame) {
     for (const IncrementalCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " in " << c.width << "x"
                                         << c.height << " filter " << static_cast<int>(c.filter));
-        RgbImage picture = checkerboard(c.sourceWidth, c.sourceHeight);
+        DisplayFrame picture = checkerboard(c.sourceWidth, c.sourceHeight);
         FrameScaler scaler;
         scaler.update(picture, c.width, c.height, c.filter);
         // A box in the middle, single pixels at the edges, points far apart in a few
-        // rows (the second routine's), then a whole row.
+        // rows (the second routine's), a whole row, two frames' damage drawn at once,
+        // then a colour changed under its number.
         const uint32_t w = c.sourceWidth, h = c.sourceHeight;
-        for (int step = 0; step < 4; ++step) {
+        for (int step = 0; step < 6; ++step) {
+            nextFrame(picture);
             if (step == 0) {
                 for (uint32_t y = h / 3; y < h / 2; ++y)
                     for (uint32_t x = w / 4; x < w / 2; x += 3) changePixel(picture, x, y);
@@ -192,8 +213,17 @@ TEST(WindowScaling, RedrawingWhatChangedGivesTheWholeRedrawsFrame) {
                 changePixel(picture, 0, 0);
                 changePixel(picture, w - 1, h / 2);
                 changePixel(picture, w / 2, h - 1);
-            } else {
+            } else if (step == 3) {
                 for (uint32_t x = 0; x < w; ++x) changePixel(picture, x, h / 5);
+            } else if (step == 4) {
+                changePixel(picture, w / 3, h / 3);
+                scaler.take(picture);
+                nextFrame(picture);
+                changePixel(picture, w / 3 - 1, h / 3);
+                changePixel(picture, 1, h - 1);
+            } else {
+                picture.palette[picture.pixels[w + 1]] ^= 0x00FF00;
+                picture.paletteChanged = true;
             }
             std::vector<uint32_t> before = scaler.frame();
             std::vector<RowSpan> spans = scaler.update(picture, c.width, c.height, c.filter);
@@ -220,7 +250,7 @@ TEST(WindowScaling, ScreenshotsAreAspectCorrectedByRepeatingPixels) {
     const ScreenshotCase cases[] = {
         {320, 200, 1600, 1200, 5, 6}, {640, 480, 640, 480, 1, 1}, {720, 400, 1440, 1080, 2, 0}};
     for (const ScreenshotCase& c : cases) {
-        RgbImage source = checkerboard(c.width, c.height);
+        RgbImage source = toRgb(checkerboard(c.width, c.height));
         RgbImage shown = monitorPicture(source);
         EXPECT_EQ(shown.width, c.monitorWidth);
         EXPECT_EQ(shown.height, c.monitorHeight);

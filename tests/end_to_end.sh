@@ -98,10 +98,13 @@ bad_inputs=("${bad_outputs[@]}"
   "headless|--scale 2|--scale is for the window: drop it or --headless"
   "headless|--fullscreen|--fullscreen is for the window: drop it or --headless"
   "headless|--filter nearest|--filter is for the window: drop it or --headless"
+  "headless|--renderer cpu|--renderer is for the window: drop it or --headless"
   "headless|--capture-dir .|--capture-dir is for the window: drop it or --headless"
   "window|--scale 0|--scale: expected a whole number from 1 to 8, got 0"
   "window|--scale 3355444|--scale: expected a whole number from 1 to 8, got 3355444"
   "window|--filter bogus|--filter: expected sharp, nearest or linear, got bogus"
+  "window|--renderer vulkan|--renderer: expected auto, gpu or cpu, got vulkan"
+  "window|--renderer 1|--renderer: expected auto, gpu or cpu, got 1"
   "window|--capture-dir /no/such/folder|--capture-dir: expected a folder, got '/no/such/folder'"
 )
 for row in "${bad_inputs[@]}"; do

@@ -6,8 +6,8 @@
 have_ffmpeg() { command -v ffmpeg >/dev/null; }
 have() {  # have RECORDING: this build and this machine can make it
   case $1 in
-  # A build without giflib refuses .gif before it runs.
-  *.gif) ! "$bin" --headless --max-reads 1 --record "$work/probe.gif" 2>&1 | grep -q "no GIF recorder" ;;
+  # Every build writes GIFs itself; videos need ffmpeg on this machine.
+  *.gif) true ;;
   *) have_ffmpeg ;;
   esac
 }

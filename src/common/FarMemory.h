@@ -9,6 +9,9 @@
 //   FarMemory()                        no block yet (a block comes from the platform)
 //   load8(offset), load16(offset)      a byte; a word, low byte first
 //   store8(offset, v), store16(...)    the same, stored
+//   storeSpaced(offset, step, values, count)
+//                                      count bytes of the program's own data, the
+//                                      i-th stored at offset + step·i
 //   fill(offset, count, value)         count bytes set to value
 //   copyFrom(offset, source, sourceOffset, count)
 //                                      count bytes of source, from sourceOffset on,

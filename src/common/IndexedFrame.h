@@ -13,6 +13,10 @@ public:
     explicit IndexedFrame(FarMemory memory) : memory_(memory) {}
 
     void setPixel(uint16_t offset, uint8_t colour) const { memory_.store8(offset, colour); }
+    // count pixels, the i-th at offset + step·i, within one row.
+    void setPixels(uint16_t offset, uint16_t step, const uint8_t* colours, uint16_t count) const {
+        memory_.storeSpaced(offset, step, colours, count);
+    }
 
 private:
     FarMemory memory_;

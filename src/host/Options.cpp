@@ -1,7 +1,6 @@
 #include "host/Options.h"
 
 #include <CLI/CLI.hpp>
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -35,13 +34,20 @@ struct OptionTexts {
     std::optional<std::string> fps;
     std::optional<std::string> scale;
     std::optional<std::string> filter;
+    std::optional<std::string> renderer;
     std::optional<std::string> captureDir;
     std::vector<std::string> presentedCaptures;
 };
 
 // The options that only the window uses, refused with --headless.
-constexpr const char* kWindowOnly[] = {"--scale",       "--fullscreen",        "--filter",
+constexpr const char* kWindowOnly[] = {"--scale",       "--fullscreen",        "--filter",     "--renderer",
                                        "--capture-dir", "--capture-presented", "--pace-report"};
+
+// The names of --filter and --renderer, and what each names.
+constexpr std::string_view kFilterNames[] = {"sharp", "nearest", "linear"};
+constexpr ScaleFilter kFilters[] = {ScaleFilter::Sharp, ScaleFilter::Nearest, ScaleFilter::Linear};
+constexpr std::string_view kRendererNames[] = {"auto", "gpu", "cpu"};
+constexpr RendererChoice kRenderers[] = {RendererChoice::Auto, RendererChoice::Gpu, RendererChoice::Cpu};
 
 void addWindowOptions(CLI::App& app, OptionTexts& texts, WindowOptions& window) {
     const std::string group = "Window";
@@ -55,11 +61,8 @@ void addWindowOptions(CLI::App& app, OptionTexts& texts, WindowOptions& window) 
                    "Scaling: sharp (nearest to a whole multiple, then smooth; the default), nearest or linear.")
         ->type_name("sharp|nearest|linear")
         ->group(group);
-    const std::map<std::string, RendererChoice> renderers{
-        {"auto", RendererChoice::Auto}, {"gpu", RendererChoice::Gpu}, {"cpu", RendererChoice::Cpu}};
-    app.add_option("--renderer", window.renderer,
+    app.add_option("--renderer", texts.renderer,
                    "Where to scale: auto (the GPU if there is one, the default), gpu or cpu.")
-        ->transform(CLI::CheckedTransformer(renderers, CLI::ignore_case).description(""))
         ->type_name("auto|gpu|cpu")
         ->group(group);
     app.add_option("--capture-dir", texts.captureDir,
@@ -71,15 +74,6 @@ void addWindowOptions(CLI::App& app, OptionTexts& texts, WindowOptions& window) 
                    "READ:FILE.png: the window's pixels at the READ-th read.")
         ->group("");
     app.add_flag("--pace-report", window.paceReport, "Tell on stderr how steady the pace was.")->group("");
-}
-
-ScaleFilter parseFilter(const std::string& text) {
-    std::string name = text;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name == "sharp") return ScaleFilter::Sharp;
-    if (name == "nearest") return ScaleFilter::Nearest;
-    if (name == "linear") return ScaleFilter::Linear;
-    throw ScriptError{"--filter: expected sharp, nearest or linear, " + got(text)};
 }
 
 void checkFolder(const std::string& path) {
@@ -100,7 +94,8 @@ void finishWindowOptions(const CLI::App& app, const OptionTexts& texts, HostOpti
     }
     WindowOptions& window = options.window;
     if (texts.scale) window.scale = static_cast<int>(parseWholeNumber("--scale", *texts.scale, 1, kMostScale));
-    if (texts.filter) window.filter = parseFilter(*texts.filter);
+    if (texts.filter) window.filter = kFilters[parseChoice("--filter", *texts.filter, kFilterNames)];
+    if (texts.renderer) window.renderer = kRenderers[parseChoice("--renderer", *texts.renderer, kRendererNames)];
     if (texts.captureDir) {
         checkFolder(*texts.captureDir);
         window.captureDir = *texts.captureDir;
@@ -128,7 +123,7 @@ void addRecordingOptions(CLI::App& app, HostOptions& options) {
 // Checks the recording target and turns --demo into its key script; throws ScriptError.
 void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
     if (options.demo && texts.script.keys) throw ScriptError{"--demo presses its own keys: drop --keys"};
-    if (options.demo) options.run.script.keys = demoKeys(options.run.fps);
+    if (options.demo) options.run.script.keys = demoKeys(ModePace(options.run.fps));
     // At a fast pace the demo takes more reads than the usual limit allows: the limit
     // then runs from the demo's last key, unless one is given.
     if (options.demo && options.headless && !texts.script.maxReads) {

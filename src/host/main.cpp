@@ -6,7 +6,7 @@
 #include "host/run/ProgramStart.h"
 #include "host/run/Tell.h"
 #if defined(LITTLEINTRO_WINDOW)
-#include "host/window/WindowRun.h"
+#include "host/WindowLoader.h"
 #endif
 
 namespace {
@@ -18,9 +18,9 @@ int run(int argc, char** argv) {
         return parsed.exitStatus;
     }
     const HostOptions& options = *parsed.options;
-    if (options.headless) return runHeadless(options);
+    if (options.headless) return runHeadless(options.run, options.recordPath);
 #if defined(LITTLEINTRO_WINDOW)
-    return runWindow(options.run, options.window, options.recordPath);
+    return runWindowFromModule(options.run, options.window, options.recordPath);
 #else
     std::fprintf(stderr, "littleintro: this build has no window (SDL2 was missing): use --headless\n");
     return 2;

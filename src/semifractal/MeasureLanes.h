@@ -10,20 +10,21 @@
 // 65535, needs more than 16 bits: each lane keeps the sum modulo 2^16 and, beside
 // it, the sum U of each change's upper byte (at most 18·255). The measure is then
 // 256·U + L with L = (sum − 256·U) mod 2^16, which lies below 18·256.
+template <class L>
 struct LaneMeasures {
-    Lanes sum{};
-    Lanes upperBytes{};
+    L sum{};
+    L upperBytes{};
 
-    [[gnu::always_inline]] void add(Lanes change) {
+    [[gnu::always_inline]] void add(L change) {
         sum += change;
         upperBytes += change >> 8;
     }
 
-    [[gnu::always_inline]] Lanes low() const { return sum - (upperBytes << 8); }
+    [[gnu::always_inline]] L low() const { return sum - (upperBytes << 8); }
 
     [[gnu::always_inline]] void store(uint32_t* measures) const {
-        Lanes l = low();
-        for (int i = 0; i < kLaneCount; ++i) measures[i] = (uint32_t{upperBytes[i]} << 8) + l[i];
+        L l = low();
+        for (int i = 0; i < kLanesIn<L>; ++i) measures[i] = (uint32_t{upperBytes[i]} << 8) + l[i];
     }
 
     // measureToColour in the lanes. With S = 256·U + L, the q of measureToColour is
@@ -32,12 +33,13 @@ struct LaneMeasures {
     // where U ≤ 18, and then the same sum, with U held at 19, is small enough to be
     // negative as a signed lane; held at 19 it is positive wherever U ≥ 19. The
     // index is then the upper half of q·50000, shifted by 7, taken modulo 256.
-    [[gnu::always_inline]] Lanes colours() const {
-        Lanes fraction = __builtin_convertvector(__builtin_convertvector(low() - 4706, SignedLanes) >> 4, Lanes);
-        Lanes q = (upperBytes << 4) + fraction;
-        Lanes small = (lower(upperBytes, splat(19)) << 4) + fraction;
-        q &= ~__builtin_convertvector(__builtin_convertvector(small, SignedLanes) >> 15, Lanes);
-        return (mulHigh(q, splat(50000)) >> 7) & 0xFF;
+    [[gnu::always_inline]] L colours() const {
+        using Signed = typename LaneTypes<kLanesIn<L>>::Signed;
+        L fraction = __builtin_convertvector(__builtin_convertvector(low() - 4706, Signed) >> 4, L);
+        L q = (upperBytes << 4) + fraction;
+        L small = (lower(upperBytes, splat<L>(19)) << 4) + fraction;
+        q &= ~signOf(small);
+        return (mulHigh(q, splat<L>(50000)) >> 7) & 0xFF;
     }
 };
 

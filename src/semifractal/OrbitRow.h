@@ -15,22 +15,29 @@ struct OrbitRow {
     uint16_t start;
 };
 
-// Paints a row: pixel c, at offset `pixel` + 4c of the frame, gets
+// Two rows of a frame, painted together (a frame has an even number of rows): pixel
+// c of row k lies at offset pixel[k] + 4c.
+struct RowPair {
+    uint16_t pixel[2];
+    OrbitRow row[2];
+};
+
+// Paints two rows: pixel c of each row gets
 // measureToColour(orbitMeasure(table, rateA, firstRateB + 120·c, start)).
-using RowPainter = void (*)(IndexedFrame frame, uint16_t pixel, const WaveTable& table, OrbitRow row);
+using RowPainter = void (*)(IndexedFrame frame, const WaveTable& table, const RowPair& rows);
 
 // The definition: orbitMeasure pixel by pixel, through the table.
-void paintRowPortable(IndexedFrame frame, uint16_t pixel, const WaveTable& table, OrbitRow row);
+void paintRowsPortable(IndexedFrame frame, const WaveTable& table, const RowPair& rows);
 
-// The same pixels from measures taken sixteen to a vector, the wave computed
-// instead of looked up (OrbitRowVector.cpp). Where the target has no vectors it is
-// the portable row.
-void paintRowVector(IndexedFrame frame, uint16_t pixel, const WaveTable& table, OrbitRow row);
+// The same pixels from measures taken many to a vector, the wave computed instead
+// of looked up (OrbitRowVector.cpp). Where the target has no vectors it is the
+// portable row.
+void paintRowsVector(IndexedFrame frame, const WaveTable& table, const RowPair& rows);
 
-// The one the build picks for the intro: the vector row on hosts; the portable row
+// The one the build picks for the intro: the vector rows on hosts; the portable rows
 // on DOS, whose orbitMeasure is 386 assembly.
 #if defined(LITTLEINTRO_VECTOR_ROWS)
-inline constexpr RowPainter kRowPainter = paintRowVector;
+inline constexpr RowPainter kRowPainter = paintRowsVector;
 #else
-inline constexpr RowPainter kRowPainter = paintRowPortable;
+inline constexpr RowPainter kRowPainter = paintRowsPortable;
 #endif

@@ -27,6 +27,7 @@ expected=(bin/littleintro share/applications/littleintro.desktop
   share/icons/hicolor/128x128/apps/littleintro.png share/icons/hicolor/256x256/apps/littleintro.png
   share/icons/hicolor/48x48/apps/littleintro.png share/man/man1/littleintro.1.gz)
 [ -e "$build/LITTLE.COM" ] && expected+=(share/littleintro/LITTLE.COM share/littleintro/dosbox.conf)
+[ -e "$build/src/lib/littleintro/littleintro-window.so" ] && expected+=(lib/littleintro/littleintro-window.so)
 [ -e "$build/littleintro.img" ] && expected+=(share/littleintro/littleintro.img)
 (cd "$root$prefix" && find . -type f | sed 's|^\./||' | sort) >"$work/files.txt"
 printf '%s\n' "${expected[@]}" | sort >"$work/expected.txt"

@@ -25,6 +25,8 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
 field Depends | grep -q 'libc6 (>=' || fail "Depends were not computed: $(field Depends)"
+# SDL is needed by the window's module alone, and found there.
+field Depends | grep -q 'libsdl2-2.0-0' || fail "Depends lack SDL: $(field Depends)"
 [ "$(field Suggests)" = "ffmpeg, dosbox, qemu-system-x86" ] || fail "Suggests is '$(field Suggests)'"
 [ -n "$(field Section)" ] && [ -n "$(field Description)" ] || fail "no Section or Description"
 
@@ -57,6 +59,12 @@ dpkg -L littleintro >"$work/owned.txt"
 status=$?
 [ "$status" -eq 3 ] || fail "the installed run exited $status, not 3"
 wait "$expected_run"
+# The window, from the module the package installs beside the program.
+if command -v xvfb-run >/dev/null; then
+  status=0
+  (cd "$work/elsewhere" && timeout 60 xvfb-run -a littleintro --max-reads 2 2>/dev/null) || status=$?
+  [ "$status" -eq 3 ] || fail "the installed program's window exited $status, not 3"
+fi
 cmp -s "$work/expected/semi.png" "$work/elsewhere/semi.png" || fail "the installed program's picture differs"
 
 "${apt[@]}" purge littleintro >>"$work/apt.log" 2>&1 || fail "apt-get purge: $(tail -3 "$work/apt.log")"

@@ -88,6 +88,32 @@ for driver in offscreen dummy; do
     fi
 done
 
+# A headless run never loads SDL: the window is a module littleintro loads to open
+# one. Without the module, asking for a window is refused in one line, status 2.
+if LD_DEBUG=libs "$program" --headless --max-reads 1 2>&1 | grep -q 'libSDL2'; then
+    echo "FAIL: a headless run loaded SDL" >&2
+    failed=1
+fi
+mkdir alone
+cp "$program" alone/
+status=0
+env -u SDL_VIDEODRIVER timeout 10 alone/littleintro --max-reads 1 2>err.txt || status=$?
+if [ "$status" -ne 2 ] || [ "$(wc -l <err.txt)" -ne 1 ] || ! grep -q "cannot open a window: .*littleintro-window.so" err.txt; then
+    echo "FAIL: without the window's module: status $status, said: $(cat err.txt)" >&2
+    failed=1
+fi
+
+# With no graphics device (as here, under Xvfb on a machine without one), the
+# automatic choice scales on the CPU without starting an OpenGL renderer first.
+if [ ! -e /dev/dri ] && [ ! -e /dev/nvidia0 ]; then
+    status=0
+    timeout 60 xvfb-run -a "$program" --max-reads 5 --pace-report 2>err.txt || status=$?
+    if [ "$status" -ne 3 ] || ! grep -q "scaled by cpu (window surface; renderer: none tried" err.txt; then
+        echo "FAIL: --renderer auto with no graphics device: status $status, $(cat err.txt)" >&2
+        failed=1
+    fi
+fi
+
 # --scale 3 on a 1280x1024 desktop: a note, and the largest window that fits, 2x.
 status=0
 timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "host/files/OutputFile.h"
-#include "platform/emulated/VgaRenderer.h"
+#include "platform/emulated/RgbImage.h"
 
 // Writes an RGB picture as a PNG, whole or not at all; false with a reason.
 bool writePng(const std::string& path, const RgbImage& image, std::string& reason,

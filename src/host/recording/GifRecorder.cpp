@@ -10,25 +10,6 @@ namespace {
 constexpr int kGlobalBits = 8;       // the global table is written with room for 256 colours
 constexpr long kGlobalTableAt = 13;  // after "GIF89a" and the screen
 
-// The smallest rectangle holding every pixel not kept (kept[i] == 0).
-GifRectangle changedRectangle(const std::vector<uint8_t>& kept) {
-    uint32_t left = kRecordingWidth, right = 0, top = kRecordingHeight, bottom = 0;
-    for (uint32_t y = 0; y < kRecordingHeight; ++y) {
-        const uint8_t* row = &kept[y * kRecordingWidth];
-        const void* found = std::memchr(row, 0, kRecordingWidth);
-        if (found == nullptr) continue;
-        uint32_t x = static_cast<uint32_t>(static_cast<const uint8_t*>(found) - row);
-        uint32_t last = kRecordingWidth - 1;
-        while (row[last] != 0) --last;
-        left = std::min(left, x);
-        right = std::max(right, last);
-        top = std::min(top, y);
-        bottom = y;
-    }
-    if (top == kRecordingHeight) return {0, 0, 1, 1};
-    return {left, top, right - left + 1, bottom - top + 1};
-}
-
 // The fewest bits (at least 2, as GIF asks) that hold numbers up to `largest`.
 int codeSizeFor(int largest) {
     int bits = 2;
@@ -54,18 +35,32 @@ std::unique_ptr<GifRecorder> GifRecorder::open(const std::string& path, Existing
     return recorder;
 }
 
-bool GifRecorder::addFrame(const Vga& vga, uint64_t frame, double seconds) {
-    if (error_.empty() && timeline_.mayBegin()) {
-        PalettedFrame now = palettedFrame(vga, frame);
-        if (!hasPending_ || now != pending_) {
-            int64_t delay = timeline_.begin();
-            if (hasPending_) writeLasting(pending_, delay);
-            pending_ = std::move(now);
-            hasPending_ = true;
-        }
+bool GifRecorder::addFrame(const DisplayFrame* frame, double seconds) {
+    if (error_.empty() && frame != nullptr) {
+        damage_.note(*frame);
+        if (timeline_.mayBegin()) begin(*frame);
     }
     timeline_.advance(seconds);
     return error_.empty();
+}
+
+// A frame begins when the picture differs from the one begun last: its colours, or
+// its numbers where the display's damage says they may. The one before is written.
+void GifRecorder::begin(const DisplayFrame& frame) {
+    const uint32_t* colours = frame.palette.data();
+    bool sameColours = std::equal(colours, colours + frame.colours, pending_.colours.begin(), pending_.colours.end());
+    if (hasPending_ && sameColours && damage_.sameNumbers(frame, pending_.pixels.data())) {
+        damage_.clear();
+        return;
+    }
+    int64_t delay = timeline_.begin();
+    if (hasPending_) writeLasting(pending_, delay);
+    pending_.pixels.resize(size_t{kRecordingWidth} * kRecordingHeight);
+    damage_.copyNumbers(frame, pending_.pixels.data());
+    pending_.colours.assign(colours, colours + frame.colours);
+    pendingDamage_ = damage_.boxes();
+    damage_.clear();
+    hasPending_ = true;
 }
 
 // The last frame, the trailer, and then the global table, whose colours are known
@@ -97,19 +92,56 @@ bool GifRecorder::send() {
     return error_.empty();
 }
 
-// Marks the pixels the canvas already shows in their colour (where the numbers
-// are the same and so are the colours, without looking the colours up).
-void GifRecorder::markKept(const PalettedFrame& frame) {
-    size_t count = frame.pixels.size();
-    kept_.resize(count);
-    const uint8_t* now = frame.pixels.data();
-    const uint8_t* before = shown_.pixels.data();
-    const uint32_t* colours = frame.colours.data();
-    const uint32_t* shownColours = shown_.colours.data();
-    bool sameColours = frame.colours == shown_.colours;
-    for (size_t i = 0; i < count; ++i) {
-        kept_[i] = (sameColours && now[i] == before[i]) || colours[now[i]] == shownColours[before[i]];
+// Marks the pixels the canvas already shows in their colour, and returns the
+// smallest rectangle around the others. Numbers change only where the display's
+// damage says; so unless a colour changed under its number, only the pixels there
+// are looked at: a row drawn again keeps most of its pixels, which are best sent
+// transparent.
+GifRectangle GifRecorder::markKept(const PalettedFrame& frame) {
+    kept_.assign(frame.pixels.size(), 1);
+    bool recoloured = frame.colours.size() > shown_.colours.size() ||
+                      !std::equal(frame.colours.begin(), frame.colours.end(), shown_.colours.begin());
+    std::vector<RecordingDamage::Box> all{{0, 0, kRecordingWidth, kRecordingHeight}};
+    uint32_t left = kRecordingWidth, right = 0, top = kRecordingHeight, bottom = 0;
+    for (const RecordingDamage::Box& box : recoloured ? all : pendingDamage_) {
+        for (uint32_t y = box.top; y < box.bottom; ++y) {
+            size_t row = size_t{y} * kRecordingWidth;
+            const uint8_t* now = &frame.pixels[row];
+            const uint8_t* before = &shown_.pixels[row];
+            uint8_t* kept = &kept_[row];
+            uint32_t first = kRecordingWidth, last = 0;
+            for (uint32_t x = box.left; x < box.right; ++x) {
+                if (frame.colours[now[x]] == shown_.colours[before[x]]) continue;
+                kept[x] = 0;
+                first = std::min(first, x);
+                last = x;
+            }
+            if (first == kRecordingWidth) continue;
+            left = std::min(left, first);
+            right = std::max(right, last + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        }
     }
+    if (top == kRecordingHeight) return {0, 0, 1, 1};
+    return {left, top, right - left, bottom - top};
+}
+
+// The canvas shows the frame written: its numbers where they changed, its colours.
+// Written again (a frame too long for one delay), it changes nothing.
+void GifRecorder::show(const PalettedFrame& frame) {
+    if (shown_.pixels.empty()) {
+        shown_.pixels = frame.pixels;
+    } else {
+        for (const RecordingDamage::Box& box : pendingDamage_) {
+            for (uint32_t y = box.top; y < box.bottom; ++y) {
+                size_t from = size_t{y} * kRecordingWidth + box.left;
+                std::memcpy(&shown_.pixels[from], &frame.pixels[from], box.right - box.left);
+            }
+        }
+    }
+    shown_.colours = frame.colours;
+    pendingDamage_.clear();
 }
 
 namespace {
@@ -191,16 +223,15 @@ bool GifRecorder::writeLasting(const PalettedFrame& frame, int64_t delay) {
 // colour changed; the pixels of the rectangle that did not change may be sent
 // transparent, which leaves what the canvas shows.
 bool GifRecorder::write(const PalettedFrame& frame, uint16_t delay) {
-    bool first = shown_.pixels.empty();
-    if (first) {
+    GifRectangle box{0, 0, kRecordingWidth, kRecordingHeight};
+    if (shown_.pixels.empty()) {
         kept_.assign(frame.pixels.size(), 0);
         putScreen(bytes_, kRecordingWidth, kRecordingHeight, kGlobalBits);
         putColourTable(bytes_, {}, kGlobalBits);  // its colours are written at the end
         putLoopForEver(bytes_);
     } else {
-        markKept(frame);
+        box = markKept(frame);
     }
-    GifRectangle box = changedRectangle(kept_);
 
     std::array<bool, 256> drawn{};
     uint8_t anyKept = 0;
@@ -215,7 +246,7 @@ bool GifRecorder::write(const PalettedFrame& frame, uint16_t delay) {
     if (how.localBits > 0) putColourTable(bytes_, how.localColours, how.localBits);
     const std::vector<uint8_t>& sent = numbersToSend(frame, box, how);
     lzw_.encode(sent.data(), sent.size(), how.codeSize, bytes_);
-    shown_ = frame;
+    show(frame);
     return send();
 }
 

@@ -17,15 +17,18 @@
 // Colours are exact, with no dithering. A frame begins at most every 2 cs (see
 // FrameTimeline) and only when the picture has changed, so still screens cost one
 // frame. The first frame is whole; each after it holds only the rectangle whose
-// colours changed, its unchanged pixels transparent over what is left in place or
-// in their own colour. A frame is drawn in the numbers of the recording's global
-// table (GifPalette) when they are as short as a table of its own would make them,
-// and otherwise in a table of just the colours it draws.
+// colours changed, looked for only in the display frames' damage since the frame
+// before (unless a colour changed under its number), its unchanged pixels
+// transparent over what is left in place or in their own colour. The numbers are
+// the display frame's own. A frame is drawn in the numbers of
+// the recording's global table (GifPalette) when they are as short as a table of its own would make them, and otherwise
+// in a table of just the colours it draws.
 class GifRecorder : public Recorder {
 public:
     static std::unique_ptr<GifRecorder> open(const std::string& path, Existing existing, std::string& reason);
 
-    bool addFrame(const Vga& vga, uint64_t frame, double seconds) override;
+    bool wantsFrame() const override { return error_.empty() && timeline_.mayBegin(); }
+    bool addFrame(const DisplayFrame* frame, double seconds) override;
     bool finish(std::string& reason) override;
 
     // How a frame's colour numbers are sent.
@@ -43,8 +46,10 @@ private:
     GifRecorder(const std::string& path, Existing existing) : file_(path, existing) {}
     static constexpr int64_t kLongestDelay = 65535;  // centiseconds
     bool writeLasting(const PalettedFrame& frame, int64_t delay);
+    void begin(const DisplayFrame& frame);
     bool write(const PalettedFrame& frame, uint16_t delay);
-    void markKept(const PalettedFrame& frame);
+    GifRectangle markKept(const PalettedFrame& frame);
+    void show(const PalettedFrame& frame);
     Numbering numbering(const PalettedFrame& frame, const std::array<bool, 256>& drawn, bool anyKept);
     bool globalNumbering(const PalettedFrame& frame, const std::array<bool, 256>& drawn, bool anyKept,
                          Numbering& global);
@@ -56,9 +61,11 @@ private:
     FrameTimeline timeline_;
     GifPalette palette_;
     GifLzw lzw_;
-    PalettedFrame pending_;       // begun, its delay not yet known
-    PalettedFrame shown_;         // the last frame written: what the canvas shows
-    std::vector<uint8_t> kept_;   // 1 for each pixel of the frame being written that it shows already
+    PalettedFrame pending_;                            // begun, its delay not yet known
+    std::vector<RecordingDamage::Box> pendingDamage_;  // where it may differ from the frame written before
+    RecordingDamage damage_;                           // where the display may differ from it
+    PalettedFrame shown_;                              // the last frame written: what the canvas shows
+    std::vector<uint8_t> kept_;   // 1 for each pixel of the frame being written that the canvas shows already
     std::vector<uint8_t> clear_;  // the rectangle's numbers, kept pixels transparent
     std::vector<uint8_t> own_;    // the same, kept pixels in their colours where the table has them
     std::vector<uint8_t> bytes_;  // the blocks to be written next

@@ -4,7 +4,7 @@
 
 #include "host/files/OutputFile.h"
 
-struct Vga;
+struct DisplayFrame;
 
 // A recording of the intro into one file, fed at every read of the keyboard port.
 // The file appears, whole, only when finish() succeeds; a recorder destroyed
@@ -13,10 +13,13 @@ struct Vga;
 class Recorder {
 public:
     virtual ~Recorder() = default;
-    // The display as it stands at a read; `frame` counts refreshes (it drives the
-    // text blink) and `seconds` is how long this read stands for at the pace. False
-    // once the recording has failed (a full disk, ffmpeg gone): finish() says why.
-    virtual bool addFrame(const Vga& vga, uint64_t frame, double seconds) = 0;
+    // True if the recorder wants the display's frame at the coming read.
+    virtual bool wantsFrame() const = 0;
+    // At every read: the display's frame, if one was made at this read (always when
+    // the recorder wanted it; every frame made is given, so that the damage adds
+    // up), and how long this read stands for at the pace. False once the
+    // recording has failed (a full disk, ffmpeg gone): finish() says why.
+    virtual bool addFrame(const DisplayFrame* frame, double seconds) = 0;
     // Completes the file; false with a one-line reason.
     virtual bool finish(std::string& reason) = 0;
 };

@@ -5,9 +5,9 @@
 
 #include "host/files/FreeName.h"
 #include "host/files/OutputTarget.h"
-#include "host/run/ModePace.h"
 #include "host/run/StopSignals.h"
 #include "host/run/Tell.h"
+#include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
 
 std::string RecordingSwitch::nextPath() const {
@@ -21,8 +21,8 @@ bool RecordingSwitch::start(const PcMachine& machine, std::string& message) {
     bool named = path_ && !pathUsed_;  // the --record file, named on the command line
     std::string path = nextPath();
     std::string reason;
-    recorder_ = openRecorder(path, refreshRate(machine.vga.mode, fixedRate_),
-                             named ? Existing::Replace : Existing::Keep, reason);
+    recorder_ =
+        openRecorder(path, pace_.chosenRate(machine.vga.mode), named ? Existing::Replace : Existing::Keep, reason);
     if (!recorder_) {
         message = reason;
         failed_ = true;
@@ -44,9 +44,12 @@ bool RecordingSwitch::stop(std::string& message) {
     return finished;
 }
 
-bool RecordingSwitch::onRead(const PcMachine& machine, double seconds, std::string& message) {
+bool RecordingSwitch::onRead(const PcMachine& machine, FrameMaker& frames, std::string& message) {
     if (!active()) return true;
-    if (!recorder_->addFrame(machine.vga, machine.keyboardReads, seconds)) return stop(message);
+    uint64_t read = machine.keyboardReads;
+    bool taken = recorder_->wantsFrame() || frames.madeAt(read);
+    double seconds = pace_.secondsPerRead(machine.vga.mode);
+    if (!recorder_->addFrame(taken ? &frames.at(machine.vga, read) : nullptr, seconds)) return stop(message);
     recorded_ += seconds;
     if (reportEvery_ > 0 && recorded_ >= nextReport_ + reportEvery_) {
         // One line a read at most, with the time the intro has reached, however long
@@ -58,10 +61,6 @@ bool RecordingSwitch::onRead(const PcMachine& machine, double seconds, std::stri
         tell("recording " + currentPath_ + progress);
     }
     return true;
-}
-
-bool RecordingSwitch::onRead(const PcMachine& machine, std::string& message) {
-    return onRead(machine, 1.0 / refreshRate(machine.vga.mode, fixedRate_), message);
 }
 
 bool keepsRecording(int runStatus) { return runStatus == 0 || stoppedBySignal(runStatus); }

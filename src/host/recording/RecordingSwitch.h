@@ -5,6 +5,9 @@
 
 #include "host/recording/Recorder.h"
 
+#include "host/run/ModePace.h"
+
+class FrameMaker;
 struct PcMachine;
 
 // The recording of a run, which may be started and stopped while the intro runs
@@ -12,19 +15,19 @@ struct PcMachine;
 // stops it at the end.
 //
 // In the window:
-//   RecordingSwitch recording(recordPath, run.fps, captureDir);
+//   RecordingSwitch recording(recordPath, pace, captureDir);
 //   at start:           if (recording.wanted()) recording.start(machine, message);
-//   at every port read: recording.onRead(machine, seconds of this read, message);
+//   at every port read: recording.onRead(machine, frames, message);
 //                       false: the recording failed, print the message
 //   on Ctrl+F7:         recording.toggle(machine, message);  then print the message
 //   in the title:       if (recording.active()) add " [REC]"
 //   at the end:         recording.stop(message), and status 1 if recording.failed()
 class RecordingSwitch {
 public:
-    // `path` is the --record file, if any; `fixedRate` the --fps rate, if any;
-    // `captureDir` the folder of the recordings the program names itself.
-    RecordingSwitch(std::optional<std::string> path, std::optional<double> fixedRate, std::string captureDir = ".")
-        : path_(std::move(path)), fixedRate_(fixedRate), captureDir_(std::move(captureDir)) {}
+    // `path` is the --record file, if any; `pace` the run's, which must outlive the
+    // switch; `captureDir` the folder of the recordings the program names itself.
+    RecordingSwitch(std::optional<std::string> path, const ModePace& pace, std::string captureDir = ".")
+        : path_(std::move(path)), pace_(pace), captureDir_(std::move(captureDir)) {}
 
     // True if a recording was asked for on the command line.
     bool wanted() const { return path_.has_value(); }
@@ -44,12 +47,11 @@ public:
         return active() ? stop(message) : start(machine, message);
     }
 
-    // At every read of the keyboard port, with the time the read stands for. False
-    // if the recording has failed at this read: it is stopped, leaving nothing, and
-    // `message` says why.
-    bool onRead(const PcMachine& machine, double seconds, std::string& message);
-    // The same at the pace: one refresh of the current mode, or 1/fps.
-    bool onRead(const PcMachine& machine, std::string& message);
+    // At every read of the keyboard port: the recorder takes the read's frame from
+    // the run's maker (made now if it wants one and none is yet), for the time the
+    // read stands for at the pace. False if the recording has failed at this read:
+    // it is stopped, leaving nothing, and `message` says why.
+    bool onRead(const PcMachine& machine, FrameMaker& frames, std::string& message);
 
     // Tells on stderr how far the recording has come, every `seconds` of it.
     void reportEvery(double seconds) { reportEvery_ = seconds; }
@@ -58,7 +60,7 @@ private:
     std::string nextPath() const;
 
     std::optional<std::string> path_;
-    std::optional<double> fixedRate_;
+    const ModePace& pace_;
     std::string captureDir_;
     bool failed_ = false;
     std::unique_ptr<Recorder> recorder_;

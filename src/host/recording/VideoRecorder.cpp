@@ -19,7 +19,6 @@
 #include "host/files/OutputTarget.h"
 #include "host/recording/RecordingFrame.h"
 #include "host/run/ModePace.h"
-#include "platform/emulated/VgaRenderer.h"
 
 extern char** environ;
 
@@ -56,7 +55,10 @@ std::vector<std::string> encoderArguments(const std::string& extension) {
         arguments = {"-c:v", "libvpx-vp9", "-crf", "15",      "-b:v", "0",  "-deadline",
                      "good", "-cpu-used",  "4",    "-row-mt", "1",    "-f", "webm"};
     } else {
-        return {"-c:v", "ffv1", "-pix_fmt", "bgr0", "-f", "matroska"};
+        // Version 3 codes each frame in 16 slices, which ffmpeg's threads code at
+        // once (version 1 has one slice, one thread); the slices cost a few percent
+        // in size.
+        return {"-c:v", "ffv1", "-level", "3", "-slices", "16", "-threads", "0", "-pix_fmt", "bgr0", "-f", "matroska"};
     }
     arguments.insert(arguments.begin(), kDoubledBt709.begin(), kDoubledBt709.end());
     return arguments;
@@ -161,12 +163,19 @@ VideoRecorder::~VideoRecorder() {
     endFfmpeg();
 }
 
-bool VideoRecorder::addFrame(const Vga& vga, uint64_t frame, double seconds) {
+// The picture is kept as sent, and only the frame's damage is taken into it.
+bool VideoRecorder::addFrame(const DisplayFrame* frame, double seconds) {
+    if (frame != nullptr) {
+        damage_.note(*frame);
+        if (frame->paletteChanged) damage_.noteAll();
+    }
     int64_t repeats = ticksAt(elapsed_ + seconds, rate_) - ticksAt(elapsed_, rate_);
     elapsed_ += seconds;
-    if (repeats <= 0 || !broken_.empty()) return broken_.empty();
-    RgbImage image = scaleForRecording(renderDisplay(vga, frame));
-    for (int64_t i = 0; i < repeats && send(image.pixels.data(), image.pixels.size()); ++i) ++frames_;
+    if (repeats <= 0 || !broken_.empty() || frame == nullptr) return broken_.empty();
+    picture_.resize(size_t{3} * kRecordingWidth * kRecordingHeight);
+    damage_.copyColours(*frame, picture_.data());
+    damage_.clear();
+    for (int64_t i = 0; i < repeats && send(picture_.data(), picture_.size()); ++i) ++frames_;
     return broken_.empty();
 }
 

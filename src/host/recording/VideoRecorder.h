@@ -2,9 +2,11 @@
 #include <sys/types.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/files/OutputFile.h"
 #include "host/recording/Recorder.h"
+#include "host/recording/RecordingFrame.h"
 
 // True for the video names a recording may have: .mp4, .webm and .mkv.
 bool isVideoExtension(const std::string& extension);
@@ -34,7 +36,8 @@ public:
                                                std::string& reason);
     ~VideoRecorder() override;
 
-    bool addFrame(const Vga& vga, uint64_t frame, double seconds) override;
+    bool wantsFrame() const override { return true; }
+    bool addFrame(const DisplayFrame* frame, double seconds) override;
     bool finish(std::string& reason) override;
 
 private:
@@ -51,4 +54,6 @@ private:
     pid_t ffmpeg_ = -1;
     std::string broken_;  // why the frames stopped going to ffmpeg
     uint64_t frames_ = 0;
+    RecordingDamage damage_;        // what changed since the picture was sent
+    std::vector<uint8_t> picture_;  // the picture sent, 640 × 480 RGB
 };

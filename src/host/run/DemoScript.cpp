@@ -26,12 +26,12 @@ constexpr Step kSteps[] = {
 
 }  // namespace
 
-std::map<uint64_t, uint8_t> demoKeys(std::optional<double> fixedRate) {
+std::map<uint64_t, uint8_t> demoKeys(const ModePace& pace) {
     std::map<uint64_t, uint8_t> keys;
     uint64_t read = 1;
     for (const Step& step : kSteps) {
         // At least one read apart, so that at the slowest pace no key lands on another.
-        read += static_cast<uint64_t>(std::max<int64_t>(1, ticksAt(step.seconds, refreshRate(step.mode, fixedRate))));
+        read += static_cast<uint64_t>(std::max<int64_t>(1, ticksAt(step.seconds, pace.chosenRate(step.mode))));
         keys[read] = step.key;
         if (step.released) {
             read += kHeldReads;

@@ -1,5 +1,6 @@
 #include "host/run/OptionValue.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +103,19 @@ std::string printable(std::string_view text) {
         }
     }
     return out;
+}
+
+size_t parseChoice(std::string_view option, const std::string& text, std::span<const std::string_view> choices) {
+    std::string name = text;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string allowed;
+    size_t index = 0;
+    for (std::string_view choice : choices) {
+        if (name == choice) return index;
+        allowed += (index == 0 ? "" : index + 1 == choices.size() ? " or " : ", ") + std::string(choice);
+        ++index;
+    }
+    throw ScriptError{std::string(option) + ": expected " + allowed + ", " + got(text)};
 }
 
 std::string got(std::string_view text) { return text.empty() ? "got nothing" : "got " + std::string(text); }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,10 @@ uint64_t parseWholeNumber(std::string_view option, const std::string& text, uint
 // does ("as fast as it can"); no exponent, no nan or inf.
 double parseDecimal(std::string_view option, const std::string& text, double least, double most,
                     std::string_view zeroMeans = {});
+
+// One of the names in `choices` (in any case), as its place in the list:
+//   --filter: expected sharp, nearest or linear, got bogus
+size_t parseChoice(std::string_view option, const std::string& text, std::span<const std::string_view> choices);
 
 // The text as it may appear in a one-line message: control characters, C1 codes and
 // bytes that are not UTF-8 become escapes (\n, \t, \x1B), so that a message from any

@@ -3,8 +3,8 @@
 #include "host/run/CaptureSink.h"
 #include "host/run/StopSignals.h"
 #include "host/run/Tell.h"
+#include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
-#include "platform/emulated/VgaRenderer.h"
 
 void ScriptPlayer::onRead(PcMachine& machine) const {
     stopIfSignalled();

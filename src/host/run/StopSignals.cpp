@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 volatile std::sig_atomic_t received = 0;
 
 void onStopSignal(int signal) {
@@ -35,7 +37,14 @@ void catchStopSignals() {
     sigemptyset(&action.sa_mask);
     // Interrupted reads and writes carry on: the run looks at the flag at its next read.
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
+    for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
+}
+
+sigset_t stopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kStopSignals) sigaddset(&set, signal);
+    return set;
 }
 
 void stopIfSignalled() {

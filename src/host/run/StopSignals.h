@@ -1,4 +1,5 @@
 #pragma once
+#include <csignal>
 #include <string>
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT do not kill a run: they ask it to stop at its
@@ -14,6 +15,9 @@ void catchStopSignals();
 // At a port read: throws RunStopped{128 + signal, "stopped by SIGxxx"} once a
 // stop signal has come.
 void stopIfSignalled();
+
+// The stop signals as a set, for code that holds them back for a while.
+sigset_t stopSignals();
 
 // True if a run's exit status is the one stopIfSignalled() gave it.
 bool stoppedBySignal(int status);

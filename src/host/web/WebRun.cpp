@@ -11,21 +11,29 @@
 #include "host/run/ScriptPlayer.h"
 #include "host/web/PageImports.h"
 #include "host/web/WebOptions.h"
+#include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
-#include "platform/emulated/VgaRenderer.h"
 
 namespace {
 
 constexpr int kStopped = 3;  // the status of a run halted at its stop read, as --max-reads
 
-void toRgba(const RgbImage& picture, std::vector<uint8_t>& rgba) {
-    size_t pixels = size_t{picture.width} * picture.height;
-    rgba.resize(4 * pixels);
-    for (size_t i = 0; i < pixels; ++i) {
-        rgba[4 * i] = picture.pixels[3 * i];
-        rgba[4 * i + 1] = picture.pixels[3 * i + 1];
-        rgba[4 * i + 2] = picture.pixels[3 * i + 2];
-        rgba[4 * i + 3] = 0xFF;
+// The frame's damage through its palette into the page's RGBA copy of the picture;
+// all of it for a new size or new colours.
+void toRgba(const DisplayFrame& frame, bool all, std::vector<uint8_t>& rgba) {
+    rgba.resize(size_t{4} * frame.width * frame.height);
+    std::vector<DamageBox> whole{{0, 0, frame.width, frame.height}};
+    for (const DamageBox& box : all ? whole : frame.damage) {
+        for (uint32_t y = box.top; y < box.bottom; ++y) {
+            for (uint32_t x = box.left; x < box.right; ++x) {
+                uint32_t colour = colourAt(frame, x, y);
+                uint8_t* out = &rgba[4 * (size_t{y} * frame.width + x)];
+                out[0] = static_cast<uint8_t>(colour >> 16);
+                out[1] = static_cast<uint8_t>(colour >> 8);
+                out[2] = static_cast<uint8_t>(colour);
+                out[3] = 0xFF;
+            }
+        }
     }
 }
 
@@ -38,10 +46,10 @@ KeyboardQueue keyLine;  // the page's keys on their way to the port
 class PageSession {
 public:
     explicit PageSession(const WebOptions& options)
-        : options_(options), player_(options.run.script, options.run.maxReads, nullptr) {}
+        : options_(options), pace_(options.run.fps), player_(options.run.script, options.run.maxReads, nullptr) {}
 
     void onRead(PcMachine& machine) {
-        if (!page_tick_due(rate(machine.vga.mode))) {
+        if (!page_tick_due(pace_.ticksPerSecond(machine.vga.mode))) {
             show(machine);
             page_sleep();
         }
@@ -56,24 +64,23 @@ public:
         }
     }
 
-    // The picture as the monitor shows it now, in the page's RGBA; it is drawn, and
-    // the page draws it again, only if it changed (a title, a frozen routine do not).
+    // The picture as the monitor shows it now, in the page's RGBA; its damage is
+    // drawn, and the page draws it again, only if it changed (a title, a frozen
+    // routine do not). Every frame made is shown, so the damage adds up.
     void show(const PcMachine& machine) {
-        bool changed = renderer_.update(machine.vga, machine.keyboardReads);
-        const RgbImage& picture = renderer_.picture();
-        if (changed) toRgba(picture, rgba_);
-        page_show(rgba_.data(), picture.width, picture.height, static_cast<double>(machine.keyboardReads), changed);
+        const DisplayFrame& frame = frames_.at(machine.vga, machine.keyboardReads);
+        bool changed = frame.serial != shown_ && (!frame.damage.empty() || frame.paletteChanged);
+        if (changed) toRgba(frame, frame.paletteChanged, rgba_);
+        shown_ = frame.serial;
+        page_show(rgba_.data(), frame.width, frame.height, static_cast<double>(machine.keyboardReads), changed);
     }
 
 private:
-    // Ticks a second in this mode, 0 for as fast as it can.
-    double rate(uint8_t mode) const {
-        return asFastAsItCan(options_.run.fps) ? 0 : refreshRate(mode, options_.run.fps);
-    }
-
     const WebOptions& options_;
+    ModePace pace_;
     ScriptPlayer player_;
-    DisplayRenderer renderer_;
+    FrameMaker frames_;
+    uint64_t shown_ = 0;  // the last frame shown
     std::vector<uint8_t> rgba_;
 };
 

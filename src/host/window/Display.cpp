@@ -97,7 +97,11 @@ Display::~Display() {
     SDL_Quit();
 }
 
-void Display::present(const RgbImage& picture, RgbImage* readBack) {
+void Display::take(const DisplayFrame& frame) {
+    if (gpu_ == nullptr) scaler_.take(frame);  // the GPU draws the whole picture at each present
+}
+
+void Display::present(const DisplayFrame& picture, RgbImage* readBack) {
     restoreTitleWhenDue();
     if (gpu_ != nullptr) {
         gpu_->present(picture, filter_, readBack);
@@ -107,7 +111,7 @@ void Display::present(const RgbImage& picture, RgbImage* readBack) {
     presentSurface(picture, readBack);
 }
 
-void Display::presentSurface(const RgbImage& picture, RgbImage* readBack) {
+void Display::presentSurface(const DisplayFrame& picture, RgbImage* readBack) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (surface == nullptr) fail("cannot draw in the window");
     bool whole = wholeUpdate_ || surface != surface_;
@@ -123,7 +127,7 @@ void Display::presentSurface(const RgbImage& picture, RgbImage* readBack) {
 }
 
 // The surface has the scaler's own pixel format: it draws there directly.
-std::vector<RowSpan> Display::drawInSurface(const RgbImage& picture, SDL_Surface* surface, bool whole) {
+std::vector<RowSpan> Display::drawInSurface(const DisplayFrame& picture, SDL_Surface* surface, bool whole) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) fail("cannot draw in the window");
     FrameTarget target{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
     std::vector<RowSpan> spans = scaler_.update(picture, target, filter_, whole);
@@ -132,7 +136,7 @@ std::vector<RowSpan> Display::drawInSurface(const RgbImage& picture, SDL_Surface
 }
 
 // Any other format: the scaler draws in its own frame, and the changed rows are converted.
-std::vector<RowSpan> Display::drawAndCopy(const RgbImage& picture, SDL_Surface* surface, bool whole) {
+std::vector<RowSpan> Display::drawAndCopy(const DisplayFrame& picture, SDL_Surface* surface, bool whole) {
     std::vector<RowSpan> spans = scaler_.update(picture, surface->w, surface->h, filter_, whole);
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(scaler_.frame().data()), surface->w,
                                                             surface->h, 32, surface->w * 4, SDL_PIXELFORMAT_RGB888);

@@ -11,21 +11,24 @@
 #include "host/window/FrameScaler.h"
 #include "host/window/GpuRenderer.h"
 #include "host/window/WindowOptions.h"
-#include "platform/emulated/VgaRenderer.h"
+#include "platform/emulated/DisplayFrame.h"
 
 // The window: what a VGA monitor would show of the emulated PC.
 //
 // The path of a picture, from the intro's memory to the screen:
 //
 //   emulated display memory (text at B800h, the mode-13h frame, the mode-12h planes)
-//     → DisplayRenderer: fonts, attributes, planes, and the DAC's 6-bit values widened
-//       to 8 bits ((v << 2) | (v >> 4)): the monitor's picture, 720×400 text,
-//       320×200 or 640×480, in 8-bit RGB, drawn again only where it changed
-//     → FrameScaler: along each axis, nearest neighbours up to the largest whole
+//     → FrameMaker, once a read for the window and the recorders alike: the frame,
+//       the monitor's picture (720×400 text, fonts and attributes drawn; 320×200;
+//       640×480 from the planes) as a colour number a pixel, its palette (the DAC's
+//       6-bit values widened to 8 bits, (v << 2) | (v >> 4)), and its damage: the
+//       boxes that differ from the frame before, and whether the palette changed
+//     → FrameScaler: the damaged pixels through the palette, then along each axis, nearest neighbours up to the largest
+//     whole
 //       multiple that fits the window's 4:3 area (320×200 in a 1600×1200 area is ×5
 //       across and ×6 down), then linear to the area, as a bilinear texture filter
 //       would scale that integer-scaled picture; black around the area. Only the
-//       blocks of source rows that changed are drawn again, straight into SDL's window
+//       damaged boxes are drawn again (nothing is compared), straight into SDL's window
 //       surface when it holds 0x00RRGGBB pixels (X11's does), else into a frame of
 //       the window's size whose changed rows are then converted into the surface.
 //     → a few boxes around what changed are updated on the screen (X11 shared
@@ -53,9 +56,12 @@ public:
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
-    // Shows the picture. With `readBack`, the window surface as presented is copied
+    // Notes a frame's damage, to be drawn at the next present: every frame made
+    // must be taken or presented, in order (see FrameScaler::take).
+    void take(const DisplayFrame& frame);
+    // Shows the frame. With `readBack`, the window surface as presented is copied
     // into it too.
-    void present(const RgbImage& picture, RgbImage* readBack = nullptr);
+    void present(const DisplayFrame& frame, RgbImage* readBack = nullptr);
 
     // The window's events: see EventWait.
     EventWait& events() { return events_; }
@@ -81,10 +87,10 @@ private:
     void restoreTitleWhenDue();
     void showPointer(bool shown);
     std::string title() const;
-    std::vector<RowSpan> drawInSurface(const RgbImage& picture, SDL_Surface* surface, bool whole);
-    std::vector<RowSpan> drawAndCopy(const RgbImage& picture, SDL_Surface* surface, bool whole);
+    std::vector<RowSpan> drawInSurface(const DisplayFrame& frame, SDL_Surface* surface, bool whole);
+    std::vector<RowSpan> drawAndCopy(const DisplayFrame& frame, SDL_Surface* surface, bool whole);
     RgbImage readSurface(SDL_Surface* surface) const;
-    void presentSurface(const RgbImage& picture, RgbImage* readBack);
+    void presentSurface(const DisplayFrame& frame, RgbImage* readBack);
 
     ScaleFilter filter_;
     SDL_Window* window_ = nullptr;

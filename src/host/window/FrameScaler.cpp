@@ -5,8 +5,6 @@
 
 namespace {
 
-uint32_t pack(const uint8_t* rgb) { return uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2]; }
-
 // Red and blue, then green, each weighted at once: no field can carry into the next.
 uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
     uint32_t keep = 256 - weight;
@@ -51,33 +49,6 @@ uint32_t* rowOf(const FrameTarget& target, int row) {
 
 using Change = FrameScaler::Change;
 
-// The columns where two rows of RGB differ, in blocks of kChangeBlock pixels: a
-// block that differs, or a run of them with gaps of at most one block, is one
-// change, its ends trimmed to the pixels that differ.
-constexpr int kChangeBlock = 8;
-
-void appendChanges(std::vector<Change>& changes, const uint8_t* before, const uint8_t* now, int width) {
-    // Whole blocks and single pixels are compared at a fixed size, which compiles to a few loads.
-    auto same = [&](int x, int count) { return std::memcmp(before + 3 * x, now + 3 * x, 3 * size_t(count)) == 0; };
-    auto samePixel = [&](int x) { return std::memcmp(before + 3 * x, now + 3 * x, 3) == 0; };
-    auto sameBlock = [&](int x) { return std::memcmp(before + 3 * x, now + 3 * x, 3 * kChangeBlock) == 0; };
-    size_t first = changes.size();
-    for (int x = 0; x < width; x += kChangeBlock) {
-        int end = std::min(x + kChangeBlock, width);
-        if (end - x == kChangeBlock ? sameBlock(x) : same(x, end - x)) continue;
-        if (changes.size() > first && x - changes.back().right <= kChangeBlock) {
-            changes.back().right = end;
-        } else {
-            changes.push_back({x, end});
-        }
-    }
-    for (size_t i = first; i < changes.size(); ++i) {
-        Change& change = changes[i];
-        while (samePixel(change.left)) ++change.left;
-        while (samePixel(change.right - 1)) --change.right;
-    }
-}
-
 // Frame columns between two changes of a row that are drawn with them, as one:
 // a short copy costs less than a call of its own.
 constexpr int kFrameGap = 32;
@@ -99,7 +70,7 @@ void unite(std::vector<Change>& out, const Change* a, const Change* aEnd, const 
 
 }  // namespace
 
-bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleFilter filter) {
+bool FrameScaler::reshape(const DisplayFrame& picture, int width, int height, ScaleFilter filter) {
     if (width == width_ && height == height_ && picture.width == sourceWidth_ && picture.height == sourceHeight_ &&
         filter == filter_) {
         return false;
@@ -143,33 +114,69 @@ bool FrameScaler::reshape(const RgbImage& picture, int width, int height, ScaleF
     return true;
 }
 
-// Keeps the picture as 0x00RRGGBB and notes which columns of each row changed.
-void FrameScaler::takePicture(const RgbImage& picture, bool whole) {
-    size_t rowBytes = size_t{3} * picture.width;
-    int width = static_cast<int>(picture.width);
-    if (whole) previous_.resize(picture.pixels.size());
+void FrameScaler::take(const DisplayFrame& frame) {
+    if (frame.serial == serial_) return;
+    // A frame missed, new colours or a new size: every pixel may have changed.
+    all_ = all_ || frame.serial != serial_ + 1 || frame.paletteChanged || frame.width != takenWidth_ ||
+           frame.height != takenHeight_;
+    serial_ = frame.serial;
+    takenWidth_ = frame.width;
+    takenHeight_ = frame.height;
+    for (const DamageBox& box : frame.damage) {
+        if (all_) break;
+        for (uint32_t y = box.top; y < box.bottom; ++y) {
+            noted_.push_back({y, {static_cast<int>(box.left), static_cast<int>(box.right)}});
+        }
+    }
+    // Frames taken and never drawn (a window that shows none for a while) are
+    // drawn whole rather than kept change by change.
+    if (all_ || noted_.size() > size_t{16} * frame.height) {
+        all_ = true;
+        noted_.clear();
+    }
+}
+
+// Keeps the picture's changed pixels as 0x00RRGGBB, scales their rows across, and
+// notes which columns of each row changed: the changes noted, in order, those of
+// a row that touch made one.
+void FrameScaler::takePicture(const DisplayFrame& picture, bool whole) {
     changes_.clear();
     frameChanges_.clear();
     rowChanges_.assign(picture.height + 1, 0);
-    for (uint32_t y = 0; y < picture.height; ++y) {
-        const uint8_t* now = &picture.pixels[y * rowBytes];
-        uint8_t* before = &previous_[y * rowBytes];
+    if (whole) {
+        noted_.clear();
+        for (uint32_t y = 0; y < picture.height; ++y) noted_.push_back({y, {0, static_cast<int>(picture.width)}});
+    } else {
+        auto before = [](const Noted& a, const Noted& b) {
+            return a.row != b.row ? a.row < b.row : a.change.left < b.change.left;
+        };
+        // One frame's boxes of a row each are in order already; a text frame's are not.
+        if (!std::is_sorted(noted_.begin(), noted_.end(), before)) std::sort(noted_.begin(), noted_.end(), before);
+    }
+    for (size_t i = 0; i < noted_.size();) {
+        uint32_t y = noted_[i].row;
         size_t first = changes_.size();
-        if (whole) {
-            changes_.push_back({0, width});
-        } else if (std::memcmp(before, now, rowBytes) != 0) {
-            appendChanges(changes_, before, now, width);
+        for (; i < noted_.size() && noted_[i].row == y; ++i) {
+            Change change = noted_[i].change;
+            if (changes_.size() > first && change.left <= changes_.back().right) {
+                changes_.back().right = std::max(changes_.back().right, change.right);
+            } else {
+                changes_.push_back(change);
+            }
         }
-        rowChanges_[y + 1] = static_cast<uint32_t>(changes_.size());
-        for (size_t i = first; i < changes_.size(); ++i) frameChanges_.push_back(frameColumns(changes_[i]));
+        const uint8_t* numbers = picture.pixels.data() + size_t{y} * picture.width;
         uint32_t* packed = source_.data() + size_t{y} * picture.width;
-        for (size_t i = first; i < changes_.size(); ++i) {
-            Change change = changes_[i];
-            std::memcpy(before + 3 * change.left, now + 3 * change.left, size_t{3} * (change.right - change.left));
-            for (int x = change.left; x < change.right; ++x) packed[x] = pack(now + 3 * x);
+        for (size_t c = first; c < changes_.size(); ++c) {
+            Change change = changes_[c];
+            frameChanges_.push_back(frameColumns(change));
+            for (int x = change.left; x < change.right; ++x) packed[x] = picture.palette[numbers[x]];
             scaleAcross(static_cast<int>(y), change);
         }
+        rowChanges_[y + 1] = static_cast<uint32_t>(changes_.size());
     }
+    for (uint32_t y = 1; y <= picture.height; ++y) rowChanges_[y] = std::max(rowChanges_[y], rowChanges_[y - 1]);
+    noted_.clear();
+    all_ = false;
 }
 
 // A source row's pixels [left, right) across its line; the pixel before them too,
@@ -253,8 +260,10 @@ void FrameScaler::clear(const FrameTarget& target) const {
     }
 }
 
-std::vector<RowSpan> FrameScaler::update(const RgbImage& picture, FrameTarget target, ScaleFilter filter, bool whole) {
-    whole = reshape(picture, target.width, target.height, filter) || whole || previous_.size() != picture.pixels.size();
+std::vector<RowSpan> FrameScaler::update(const DisplayFrame& picture, FrameTarget target, ScaleFilter filter,
+                                         bool whole) {
+    take(picture);
+    whole = reshape(picture, target.width, target.height, filter) || whole || all_;
     takePicture(picture, whole);
     return whole ? drawWhole(target) : drawChanged(target);
 }
@@ -304,7 +313,7 @@ std::vector<RowSpan> FrameScaler::drawChanged(const FrameTarget& target) {
     return spans;
 }
 
-std::vector<RowSpan> FrameScaler::update(const RgbImage& picture, int width, int height, ScaleFilter filter,
+std::vector<RowSpan> FrameScaler::update(const DisplayFrame& picture, int width, int height, ScaleFilter filter,
                                          bool whole) {
     bool resized = frame_.size() != size_t(width) * height;
     if (resized) frame_.assign(size_t(width) * height, 0);

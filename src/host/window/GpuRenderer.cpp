@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "host/window/Display.h"
@@ -33,8 +35,26 @@ bool isSoftwareRasteriser(const std::string& glRenderer) {
     return false;
 }
 
-SDL_Texture* makeTexture(SDL_Renderer* renderer, int access, int width, int height, SDL_ScaleMode scale) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, access, width, height);
+// Whether the machine has a graphics device an accelerated renderer could draw on:
+// on Linux a DRM node (/dev/dri/renderD128, card0, as the kernel's drivers make them)
+// or NVIDIA's own device. Without one, SDL's renderer could only run OpenGL on a
+// software rasteriser, and loading and starting that costs far more than the window.
+bool machineHasGpu() {
+#if defined(__linux__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        std::string_view name = entry.path().filename().native();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", error) || std::filesystem::exists("/dev/nvidiactl", error);
+#else
+    return true;
+#endif
+}
+
+SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int access, int width, int height,
+                         SDL_ScaleMode scale) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, access, width, height);
     if (texture == nullptr) fail("cannot make a texture");
     SDL_SetTextureScaleMode(texture, scale);
     return texture;
@@ -43,6 +63,10 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, int access, int width, int heig
 }  // namespace
 
 std::unique_ptr<GpuRenderer> GpuRenderer::open(SDL_Window* window, bool evenInSoftware, std::string& description) {
+    if (!evenInSoftware && !machineHasGpu()) {
+        description = "none tried: no graphics device in /dev";
+        return nullptr;
+    }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) {
         description = std::string("no accelerated renderer (") + SDL_GetError() + ")";
@@ -74,12 +98,13 @@ GpuRenderer::~GpuRenderer() {
 }
 
 // The source texture follows the picture's size, the target the whole multiple.
-void GpuRenderer::prepareTextures(const RgbImage& picture, ScaleFilter filter, int areaWidth, int areaHeight) {
+void GpuRenderer::prepareTextures(const DisplayFrame& picture, ScaleFilter filter, int areaWidth, int areaHeight) {
     int width = static_cast<int>(picture.width);
     int height = static_cast<int>(picture.height);
     if (source_ == nullptr || width != sourceWidth_ || height != sourceHeight_) {
         if (source_ != nullptr) SDL_DestroyTexture(source_);
-        source_ = makeTexture(renderer_, SDL_TEXTUREACCESS_STREAMING, width, height, SDL_ScaleModeNearest);
+        source_ = makeTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height,
+                              SDL_ScaleModeNearest);
         sourceWidth_ = width;
         sourceHeight_ = height;
     }
@@ -89,20 +114,32 @@ void GpuRenderer::prepareTextures(const RgbImage& picture, ScaleFilter filter, i
     int scaledHeight = height * wholeMultiple(height, areaHeight);
     if (scaled_ == nullptr || scaledWidth != scaledWidth_ || scaledHeight != scaledHeight_) {
         if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-        scaled_ = makeTexture(renderer_, SDL_TEXTUREACCESS_TARGET, scaledWidth, scaledHeight, SDL_ScaleModeLinear);
+        scaled_ = makeTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_TARGET, scaledWidth, scaledHeight,
+                              SDL_ScaleModeLinear);
         scaledWidth_ = scaledWidth;
         scaledHeight_ = scaledHeight;
     }
 }
 
-void GpuRenderer::present(const RgbImage& picture, ScaleFilter filter, RgbImage* readBack) {
+// The picture through its palette, straight into the texture's memory.
+void GpuRenderer::fillSource(const DisplayFrame& picture) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(source_, nullptr, &pixels, &pitch) != 0) fail("cannot fill the texture");
+    const uint8_t* numbers = picture.pixels.data();
+    for (uint32_t y = 0; y < picture.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + ptrdiff_t{pitch} * y);
+        for (uint32_t x = 0; x < picture.width; ++x) row[x] = picture.palette[*numbers++];
+    }
+    SDL_UnlockTexture(source_);
+}
+
+void GpuRenderer::present(const DisplayFrame& picture, ScaleFilter filter, RgbImage* readBack) {
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) fail("cannot size the window");
     Area area = pictureArea(width, height);
     prepareTextures(picture, filter, area.width, area.height);
-    if (SDL_UpdateTexture(source_, nullptr, picture.pixels.data(), static_cast<int>(3 * picture.width)) != 0) {
-        fail("cannot fill the texture");
-    }
+    fillSource(picture);
     SDL_Texture* shown = source_;
     if (filter == ScaleFilter::Sharp) {
         if (SDL_SetRenderTarget(renderer_, scaled_) != 0) fail("cannot draw in the texture");

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "host/window/WindowOptions.h"
-#include "platform/emulated/RgbImage.h"
+#include "platform/emulated/DisplayFrame.h"
 
-// The picture scaled on the GPU, through SDL's accelerated renderer: the picture
-// goes into a streaming texture of its own size; for the sharp filter that is drawn
+// The picture scaled on the GPU, through SDL's accelerated renderer: the frame's
+// picture goes through its palette into a streaming texture of its own size; for the sharp filter that is drawn
 // with nearest neighbours into a target texture a whole multiple of it (the largest
 // that fits the 4:3 area along each axis), and the target is drawn to the area with
 // linear filtering; nearest and linear draw the picture to the area directly. Black
@@ -18,8 +18,9 @@ class GpuRenderer {
 public:
     // A renderer for the window, or none. Unless `evenInSoftware`, none when the
     // renderer would draw on the CPU: SDL's software renderer, or OpenGL on a
-    // software rasteriser (llvmpipe, softpipe, SwiftShader). `description` says
-    // which renderer it found (and why it was refused).
+    // software rasteriser (llvmpipe, softpipe, SwiftShader); on a machine with no
+    // graphics device none is made at all. `description` says which renderer it
+    // found (and why it was refused).
     static std::unique_ptr<GpuRenderer> open(SDL_Window* window, bool evenInSoftware, std::string& description);
     ~GpuRenderer();
     GpuRenderer(const GpuRenderer&) = delete;
@@ -27,11 +28,12 @@ public:
 
     // Draws and presents the picture; with `readBack`, the presented pixels are
     // copied into it too. Throws DisplayError.
-    void present(const RgbImage& picture, ScaleFilter filter, RgbImage* readBack);
+    void present(const DisplayFrame& picture, ScaleFilter filter, RgbImage* readBack);
 
 private:
     explicit GpuRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
-    void prepareTextures(const RgbImage& picture, ScaleFilter filter, int areaWidth, int areaHeight);
+    void prepareTextures(const DisplayFrame& picture, ScaleFilter filter, int areaWidth, int areaHeight);
+    void fillSource(const DisplayFrame& picture);
     RgbImage readPixels(int width, int height) const;
 
     SDL_Renderer* renderer_ = nullptr;

@@ -1,18 +1,10 @@
 #include "host/window/Pacer.h"
 
-#include <cmath>
 #include <thread>
-
-#include "host/run/ModePace.h"
-
-double Pacer::rate(uint8_t mode) const {
-    if (asFastAsItCan(fixedRate_)) return 0;
-    return std::ldexp(refreshRate(mode, fixedRate_), speedStep_);
-}
 
 void Pacer::waitForTick(uint8_t mode, const Idle& idle) {
     for (;;) {
-        double ticksPerSecond = rate(mode);
+        double ticksPerSecond = pace_.ticksPerSecond(mode);
         Clock::time_point now = Clock::now();
         if (ticksPerSecond <= 0 || !started_) {
             started_ = true;
@@ -37,7 +29,3 @@ void Pacer::sleepToTick(Clock::time_point now, Clock::time_point deadline, Clock
     }
     stats_.record(Clock::now(), 1 / ticksPerSecond);
 }
-
-void Pacer::slower() { speedStep_ = std::max(-kMaxStep, speedStep_ - 1); }
-
-void Pacer::faster() { speedStep_ = std::min(kMaxStep, speedStep_ + 1); }

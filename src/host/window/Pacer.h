@@ -2,15 +2,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
+#include "host/run/ModePace.h"
 #include "host/window/PaceStats.h"
 
 // Keeps the intro at the pace of a real PC. The intro never waits, so the window
-// waits for it at each read of the keyboard port: one read, one tick. By default a
-// tick is one refresh of the current mode, as the VGA draws it (70.086 Hz in 03h and
-// 13h, 59.94 Hz in 12h); a fixed rate may be asked for instead, 0 for no limit. The
-// speed keys halve or double the rate at run time.
+// waits for it at each read of the keyboard port: one read, one tick, as long as
+// the run's ModePace says (one refresh of the current mode by default, a fixed
+// rate, or no wait at all); the speed keys change that pace at run time.
 //
 // Between ticks the thread waits for events (the caller's `idle`, which handles
 // what comes at once), up to a couple of milliseconds before the deadline, then
@@ -28,30 +27,22 @@ public:
     // sleep: none when the caller's wait meets the deadline itself.
     static constexpr std::chrono::milliseconds kEventSlack{2};
 
-    explicit Pacer(std::optional<double> fixedRate, Clock::duration eventSlack = kEventSlack)
-        : fixedRate_(fixedRate), eventSlack_(eventSlack) {}
+    // `pace` must outlive the pacer.
+    explicit Pacer(const ModePace& pace, Clock::duration eventSlack = kEventSlack)
+        : pace_(pace), eventSlack_(eventSlack) {}
 
-    // Ticks a second in this mode; 0 means as fast as it can.
-    double rate(uint8_t mode) const;
     // Waits until the next tick is due. `idle(until)` waits for events no later than
     // `until`, handling any that come; it may throw to end the run.
     using Idle = std::function<void(Clock::time_point until)>;
     void waitForTick(uint8_t mode, const Idle& idle = {});
-
-    // Halve or double the rate, between 1/32 and 32 times the chosen one.
-    void slower();
-    void faster();
 
     const PaceStats& stats() const { return stats_; }
 
 private:
     void sleepToTick(Clock::time_point now, Clock::time_point deadline, Clock::duration period, double ticksPerSecond);
 
-    static constexpr int kMaxStep = 5;
-
-    std::optional<double> fixedRate_;
+    const ModePace& pace_;
     Clock::duration eventSlack_;
-    int speedStep_ = 0;
     bool started_ = false;
     Clock::time_point lastTick_;
     PaceStats stats_;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/emulated/VgaRenderer.h"
+#include "platform/emulated/NearestMap.h"
 
 // The picture as the monitor shows it, in square pixels at 4:3, by repeating source
 // pixels (nearest neighbours) to monitorSize (platform/emulated/MonitorGeometry.h).

@@ -12,6 +12,7 @@
 #include "host/keyboard/KeyboardQueue.h"
 #include "host/recording/RecordingSwitch.h"
 #include "host/run/IntroRun.h"
+#include "host/run/ModePace.h"
 #include "host/run/RunOptions.h"
 #include "host/run/ScriptPlayer.h"
 #include "host/run/StopSignals.h"
@@ -21,8 +22,8 @@
 #include "host/window/Pacer.h"
 #include "host/window/Screenshot.h"
 #include "host/window/WindowOptions.h"
+#include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
-#include "platform/emulated/VgaRenderer.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ using Clock = std::chrono::steady_clock;
 
 // Everything the window adds to the emulated PC, run at each read of its keyboard
 // port: show the picture the intro has drawn so far, wait for the tick, take the
-// events that came in meanwhile, then let the script act on top of them.
+// events that came in meanwhile, then let the script act on top of them, and the
+// recording take its frame. The display's frame is made at most once a read, for
+// the window, the screenshots and the recording alike, and the window takes every
+// frame made.
 //
 // The last byte of each key event (48h for Up, not E0h) waits in the keyboard's line
 // and comes to the port at the next read after the one ahead of it, so that a press
@@ -41,9 +45,10 @@ public:
                   Clock::time_point start)
         : options_(window),
           display_(window),
-          pacer_(run.fps, display_.events().precise() ? Clock::duration::zero() : Pacer::kEventSlack),
+          pace_(run.fps),
+          pacer_(pace_, display_.events().precise() ? Clock::duration::zero() : Pacer::kEventSlack),
           player_(run.script, run.maxReads, &captureFiles_),
-          recording_(recordPath, run.fps, window.captureDir),
+          recording_(recordPath, pace_, window.captureDir),
           start_(start) {
         // Ticks faster than the display would be drawn in vain: cap the presents.
         minPresentInterval_ = std::chrono::duration<double>(1 / std::max(75.0, display_.refreshRate()));
@@ -55,10 +60,9 @@ public:
         pumpEvents(machine);
         if (auto byte = keyLine_.take()) machine.keyboardPort = *byte;
         player_.onRead(machine);
-        double rate = pacer_.rate(machine.vga.mode);
         std::string failure;
-        bool recorded = rate > 0 ? recording_.onRead(machine, 1 / rate, failure) : recording_.onRead(machine, failure);
-        if (!recorded) tellRecording(failure);
+        if (!recording_.onRead(machine, frames_, failure)) tellRecording(failure);
+        if (frames_.madeAt(machine.keyboardReads)) frame(machine);  // one the recording made
     }
 
     // --record: the recording runs from the first read; false if it cannot start.
@@ -89,6 +93,17 @@ public:
     }
 
 private:
+    // The frame of this read, made now if it is not yet; the window takes it.
+    const DisplayFrame& frame(const PcMachine& machine) {
+        const DisplayFrame& frame = frames_.at(machine.vga, machine.keyboardReads);
+        if (frame.serial != taken_) {
+            taken_ = frame.serial;
+            display_.take(frame);
+            unshown_ = unshown_ || !frame.damage.empty() || frame.paletteChanged;
+        }
+        return frame;
+    }
+
     void present(const PcMachine& machine) {
         const Capture* captured = nullptr;
         for (const Capture& capture : options_.presentedCaptures) {
@@ -97,10 +112,11 @@ private:
         Clock::time_point now = Clock::now();
         if (captured == nullptr && presented_ && now - lastPresent_ < minPresentInterval_) return;
         // A picture that stands still (the title) is drawn once, not at every tick.
-        bool changed = renderer_.update(machine.vga, machine.keyboardReads);
-        if (captured == nullptr && presented_ && !changed && !display_.wantsRedraw()) return;
+        const DisplayFrame& shown = frame(machine);
+        if (captured == nullptr && presented_ && !unshown_ && !display_.wantsRedraw()) return;
         RgbImage readBack;
-        display_.present(renderer_.picture(), captured != nullptr ? &readBack : nullptr);
+        display_.present(shown, captured != nullptr ? &readBack : nullptr);
+        unshown_ = false;
         std::string reason;
         if (captured != nullptr && !writePng(captured->path, readBack, reason)) throw RunStopped{1, reason};
         if (!presented_) firstPresent_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
@@ -142,11 +158,11 @@ private:
                 saveScreenshot(machine);
                 break;
             case HostKey::Slower:
-                pacer_.slower();
+                pace_.slower();
                 showRate(machine);
                 break;
             case HostKey::Faster:
-                pacer_.faster();
+                pace_.faster();
                 showRate(machine);
                 break;
             case HostKey::Record:
@@ -160,7 +176,7 @@ private:
     void saveScreenshot(const PcMachine& machine) {
         std::string path = firstFreeName(options_.captureDir, ".png");
         std::string reason;
-        RgbImage picture = monitorPicture(renderDisplay(machine.vga, machine.keyboardReads));
+        RgbImage picture = monitorPicture(toRgb(frame(machine)));
         if (writePng(path, picture, reason, Existing::Keep)) {
             tell("saved " + path);
             display_.flashTitle("saved " + path);
@@ -183,7 +199,7 @@ private:
     }
 
     void showRate(const PcMachine& machine) {
-        double rate = pacer_.rate(machine.vga.mode);
+        double rate = pace_.ticksPerSecond(machine.vga.mode);
         char note[48];
         if (rate > 0) {
             std::snprintf(note, sizeof note, "%.2f ticks a second", rate);
@@ -195,6 +211,7 @@ private:
 
     const WindowOptions& options_;
     Display display_;
+    ModePace pace_;
     Pacer pacer_;
     KeyRouter keys_;
     KeyboardQueue keyLine_;
@@ -202,7 +219,9 @@ private:
     ScriptPlayer player_;
     RecordingSwitch recording_;
     Clock::time_point start_;
-    DisplayRenderer renderer_;
+    FrameMaker frames_;
+    uint64_t taken_ = 0;    // the last frame the window took
+    bool unshown_ = false;  // true if a frame taken since the last present changed the picture
     std::chrono::duration<double> minPresentInterval_{};
     bool presented_ = false;
     Clock::time_point lastPresent_;

@@ -28,6 +28,10 @@ public:
         asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%k1)" : : "r"(segment_), "r"(uint32_t{offset}), "q"(value));
     }
 
+    void storeSpaced(uint16_t offset, uint16_t step, const uint8_t* values, uint16_t count) const {
+        for (uint16_t i = 0; i < count; ++i) store8(static_cast<uint16_t>(offset + step * i), values[i]);
+    }
+
     void store16(uint16_t offset, uint16_t value) const {
         asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%k1)" : : "r"(segment_), "r"(uint32_t{offset}), "r"(value));
     }

@@ -38,6 +38,15 @@ public:
         }
     }
 
+    // A plain block takes its bytes with no test between them.
+    void storeSpaced(uint16_t offset, uint16_t step, const uint8_t* values, uint16_t count) const {
+        for (uint32_t plane = 0; plane < 4; ++plane) {
+            if (!selects(plane)) continue;
+            uint8_t* to = bytes_ + plane * kPlaneSize + offset;
+            for (uint16_t i = 0; i < count; ++i) to[uint32_t{step} * i] = values[i];
+        }
+    }
+
     void store16(uint16_t offset, uint16_t value) const {
         store8(offset, static_cast<uint8_t>(value));
         store8(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));

@@ -8,7 +8,3 @@ struct RgbImage {
     uint32_t height = 0;
     std::vector<uint8_t> pixels;
 };
-
-// The picture at width × height by nearest neighbours: pixel (x, y) is the source's
-// (⌊x·w/width⌋, ⌊y·h/height⌋) for a w × h source.
-RgbImage resampleNearest(const RgbImage& source, uint32_t width, uint32_t height);

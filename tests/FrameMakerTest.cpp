@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/Vga.h"
-#include "platform/emulated/VgaRenderer.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void putCell(Vga& vga, uint32_t row, uint32_t column, uint8_t code, uint8_t attr
     vga.text[160 * row + 2 * column + 1] = attribute;
 }
 
-TEST(VgaRenderer, TextCellsShowTheFontWithTheNinthColumnForLineDrawingOnly) {
+TEST(FrameMaker, TextCellsShowTheFontWithTheNinthColumnForLineDrawingOnly) {
     struct Case {
         uint8_t code;
         uint32_t line;
@@ -57,7 +57,7 @@ TEST(VgaRenderer, TextCellsShowTheFontWithTheNinthColumnForLineDrawingOnly) {
     }
 }
 
-TEST(VgaRenderer, BlinkingCharactersAndTheCursorFollowTheirPhases) {
+TEST(FrameMaker, BlinkingCharactersAndTheCursorFollowTheirPhases) {
     Vga vga;
     putCell(vga, 2, 10, 0xDB, 0xCE);  // █, blinking yellow on red: the background is colour 4, not 12
     putCell(vga, 5, 20, ' ', 0x06);
@@ -84,7 +84,7 @@ TEST(VgaRenderer, BlinkingCharactersAndTheCursorFollowTheirPhases) {
     }
 }
 
-TEST(VgaRenderer, Mode12CombinesThePlanesThroughTheAttributeRegisters) {
+TEST(FrameMaker, Mode12CombinesThePlanesThroughTheAttributeRegisters) {
     Vga vga;
     vga.setMode(0x12);
     vga.mapMask = 0x0E;  // planes 1-3: colour 14 where a bit is set
@@ -102,7 +102,7 @@ TEST(VgaRenderer, Mode12CombinesThePlanesThroughTheAttributeRegisters) {
     EXPECT_EQ(pixel(image, 0, 10), kBlack);
 }
 
-TEST(VgaRenderer, Mode13WidensTheDacsSixBitValues) {
+TEST(FrameMaker, Mode13WidensTheDacsSixBitValues) {
     Vga vga;
     vga.setMode(0x13);
     const uint8_t colours[] = {63, 21, 0, 1, 32, 62};
@@ -116,7 +116,7 @@ TEST(VgaRenderer, Mode13WidensTheDacsSixBitValues) {
     EXPECT_EQ(pixel(image, 319, 199), (Rgb{4, 130, 251}));
 }
 
-TEST(VgaRenderer, EveryModeSetShowsBlack) {
+TEST(FrameMaker, EveryModeSetShowsBlack) {
     Vga vga;
     for (uint8_t mode : {0x13, 0x12, 0x03}) {
         vga.dac.fill(9);
@@ -135,9 +135,11 @@ struct ChangeCase {
     void (*change)(Vga&);
 };
 
+bool changed(const DisplayFrame& frame) { return !frame.damage.empty() || frame.paletteChanged; }
+
 // Each change of what the picture is made of is seen, and changes the picture;
 // with none, later frames look the same and are said to.
-TEST(DisplayRenderer, SaysWhenThePictureChangedAndOnlyThen) {
+TEST(FrameMaker, SaysWhenThePictureChangedAndOnlyThen) {
     const ChangeCase cases[] = {
         {"a character", 0x03, [](Vga& v) { putCell(v, 24, 79, 'x', 0x07); }},
         {"an attribute", 0x03, [](Vga& v) { putCell(v, 0, 0, ' ', 0x17); }},
@@ -153,43 +155,82 @@ TEST(DisplayRenderer, SaysWhenThePictureChangedAndOnlyThen) {
         SCOPED_TRACE(c.what);
         Vga vga;
         vga.setMode(c.mode);
-        DisplayRenderer renderer;
-        EXPECT_TRUE(renderer.update(vga, 0));
+        FrameMaker maker;
+        EXPECT_TRUE(changed(maker.make(vga, 0)));
         RgbImage before = renderDisplay(vga, 0);
-        EXPECT_FALSE(renderer.update(vga, 1));
+        EXPECT_FALSE(changed(maker.make(vga, 1)));
         c.change(vga);
-        EXPECT_TRUE(renderer.update(vga, 1));
+        EXPECT_TRUE(changed(maker.make(vga, 1)));
         EXPECT_NE(renderDisplay(vga, 1).pixels, before.pixels);
-        EXPECT_FALSE(renderer.update(vga, 2));
+        EXPECT_FALSE(changed(maker.make(vga, 2)));
     }
 }
 
-TEST(DisplayRenderer, SeesTheBlinkPhasesOnlyWhenSomethingBlinks) {
+TEST(FrameMaker, SeesTheBlinkPhasesOnlyWhenSomethingBlinks) {
     Vga vga;
     vga.cursorStartLine = 0x20;  // no cursor
-    DisplayRenderer renderer;
-    renderer.update(vga, 0);
+    FrameMaker maker;
+    maker.make(vga, 0);
     for (uint64_t frame = 1; frame < 40; ++frame) {
-        ASSERT_FALSE(renderer.update(vga, frame)) << frame;
+        ASSERT_FALSE(changed(maker.make(vga, frame))) << frame;
         ASSERT_EQ(renderDisplay(vga, frame).pixels, renderDisplay(vga, 0).pixels);
     }
     putCell(vga, 5, 5, 'A', 0x87);
     vga.cursorStartLine = 13;
-    EXPECT_TRUE(renderer.update(vga, 0));
+    EXPECT_TRUE(changed(maker.make(vga, 0)));
     int changes = 0;
     for (uint64_t frame = 1; frame <= 32; ++frame) {
-        bool changed = renderer.update(vga, frame);
-        changes += changed;
-        if (!changed) {
+        bool now = changed(maker.make(vga, frame));
+        changes += now;
+        if (!now) {
             ASSERT_EQ(renderDisplay(vga, frame).pixels, renderDisplay(vga, frame - 1).pixels) << frame;
         }
     }
     EXPECT_EQ(changes, 4);  // the cursor at 8, 16, 24 and 32, the blink with it at 16 and 32
 }
 
-// A host's renderer draws only the cells that look different; after any change
-// its picture must still be the one drawn from scratch.
-TEST(DisplayRenderer, DrawsWhatRenderDisplayDrawsAfterEveryChange) {
+// The damage of a frame against the pixels that differ from the frame before:
+// every pixel that differs lies in a box, every box holds one on each of its
+// edges (text: in one of its cells), and the boxes come in order, none overlapping.
+void expectDamageIsWhatChanged(const DisplayFrame& before, const DisplayFrame& now) {
+    std::vector<uint8_t> covered(now.pixels.size(), 0);
+    for (size_t i = 0; i < now.damage.size(); ++i) {
+        const DamageBox& box = now.damage[i];
+        ASSERT_LT(box.left, box.right);
+        ASSERT_LT(box.top, box.bottom);
+        ASSERT_LE(box.right, now.width);
+        ASSERT_LE(box.bottom, now.height);
+        if (i > 0) {
+            const DamageBox& last = now.damage[i - 1];
+            ASSERT_TRUE(last.top < box.top || (last.top == box.top && last.left < box.left)) << "box " << i;
+        }
+        bool any = false, left = false, right = false, top = false, bottom = false;
+        for (uint32_t y = box.top; y < box.bottom; ++y) {
+            for (uint32_t x = box.left; x < box.right; ++x) {
+                size_t p = size_t{y} * now.width + x;
+                ASSERT_EQ(covered[p]++, 0) << "boxes overlap at " << x << "," << y;
+                bool differs = before.pixels[p] != now.pixels[p];
+                any = any || differs;
+                left = left || (differs && x == box.left);
+                right = right || (differs && x == box.right - 1);
+                top = top || (differs && y == box.top);
+                bottom = bottom || (differs && y == box.bottom - 1);
+            }
+        }
+        // Text is redrawn a cell at a time, so its boxes need only hold a change.
+        bool cells = now.width == 720;
+        EXPECT_TRUE(cells ? any : left && right && top && bottom) << "box " << i;
+    }
+    for (size_t p = 0; p < now.pixels.size(); ++p) {
+        if (before.pixels[p] != now.pixels[p]) {
+            ASSERT_TRUE(covered[p]) << "pixel " << p % now.width << "," << p / now.width << " not in the damage";
+        }
+    }
+}
+
+// A host's maker draws only what looks different; after any change its frame must
+// still be the one made from scratch, and its damage what differs from the last.
+TEST(FrameMaker, MakesWhatAFreshMakerMakesAfterEveryChangeAndSaysWhere) {
     struct Step {
         const char* what;
         uint64_t frame;
@@ -199,6 +240,13 @@ TEST(DisplayRenderer, DrawsWhatRenderDisplayDrawsAfterEveryChange) {
         {"a text screen", 0, [](Vga& v) { putCell(v, 0, 0, 'A', 0x1E); }},
         {"the cursor off", 8, [](Vga&) {}},
         {"a character", 8, [](Vga& v) { putCell(v, 24, 79, 0xC4, 0x07); }},
+        {"two characters side by side, one far off", 8,
+         [](Vga& v) {
+             putCell(v, 7, 10, 'x', 0x07);
+             putCell(v, 7, 11, 'y', 0x07);
+             putCell(v, 7, 70, 'z', 0x07);
+         }},
+        {"a space's foreground, which shows nowhere", 8, [](Vga& v) { putCell(v, 9, 9, ' ', 0x0E); }},
         {"the cursor on, moved", 16, [](Vga& v) { v.cursorRow = 3; }},
         {"a blinking character hidden", 16, [](Vga& v) { putCell(v, 1, 1, 'B', 0x8F); }},
         {"it shown again", 32, [](Vga&) {}},
@@ -206,9 +254,18 @@ TEST(DisplayRenderer, DrawsWhatRenderDisplayDrawsAfterEveryChange) {
         {"a DAC register", 32, [](Vga& v) { v.dac[3 * 0x3F] = 10; }},
         {"mode 13h", 33, [](Vga& v) { v.setMode(0x13); }},
         {"a pixel, the last of its row", 33, [](Vga& v) { v.linear[320 * 100 + 319] = 40; }},
+        {"pixels a block apart, then two blocks", 33,
+         [](Vga& v) {
+             for (uint32_t x : {3u, 20u, 45u, 46u}) v.linear[320 * 7 + x] = 9;
+         }},
         {"a colour of mode 13h", 33, [](Vga& v) { v.dac[3 * 40 + 1] = 63; }},
         {"mode 12h", 34, [](Vga& v) { v.setMode(0x12); }},
         {"a byte of plane 2", 34, [](Vga& v) { v.planes[2 * Vga::kPlaneBytes + 80 * 479 + 79] = 0x81; }},
+        {"one bit of plane 0, in two rows", 34,
+         [](Vga& v) {
+             v.planes[80 * 3 + 5] = 0x10;
+             v.planes[80 * 4 + 5] = 0x10;
+         }},
         {"a colour of mode 12h", 34, [](Vga& v) { v.attributeRegisters[4] = 0x3E; }},
         {"mode 13h again, its memory as it was", 34, [](Vga& v) { v.mode = 0x13; }},
         {"text again", 34,
@@ -218,13 +275,37 @@ TEST(DisplayRenderer, DrawsWhatRenderDisplayDrawsAfterEveryChange) {
          }},
     };
     Vga vga;
-    DisplayRenderer renderer;
+    FrameMaker maker;
+    DisplayFrame before;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.change(vga);
-        renderer.update(vga, step.frame);
-        EXPECT_EQ(renderer.picture().pixels, renderDisplay(vga, step.frame).pixels);
+        const DisplayFrame& frame = maker.make(vga, step.frame);
+        DisplayFrame fresh = makeFrame(vga, step.frame);
+        EXPECT_EQ(frame.pixels, fresh.pixels);
+        EXPECT_EQ(frame.palette, fresh.palette);
+        EXPECT_EQ(frame.colours, fresh.colours);
+        EXPECT_EQ(frame.paletteChanged, before.serial == 0 || frame.palette != before.palette);
+        if (before.width == frame.width && before.height == frame.height) {
+            expectDamageIsWhatChanged(before, frame);
+        } else {
+            EXPECT_EQ(frame.damage, (std::vector<DamageBox>{{0, 0, frame.width, frame.height}}));
+        }
+        EXPECT_EQ(frame.serial, before.serial + 1);
+        before = frame;
     }
+}
+
+TEST(FrameMaker, MakesAFrameOnceARead) {
+    Vga vga;
+    FrameMaker maker;
+    EXPECT_FALSE(maker.madeAt(1));
+    uint64_t serial = maker.at(vga, 1).serial;
+    putCell(vga, 0, 0, 'Q', 0x07);
+    EXPECT_TRUE(maker.madeAt(1));
+    EXPECT_EQ(maker.at(vga, 1).serial, serial);  // the frame of read 1 as it was made
+    EXPECT_EQ(maker.at(vga, 2).serial, serial + 1);
+    EXPECT_EQ(maker.frame().damage, (std::vector<DamageBox>{{0, 0, 9, 16}}));
 }
 
 TEST(VgaDefaultColours, SixteenColourModesUseTheEgaMapping) {

@@ -1,0 +1,13 @@
+#pragma once
+#include <optional>
+#include <string>
+
+struct RunOptions;
+struct WindowOptions;
+
+// The window, from the module built beside littleintro (littleintro-window.so, at
+// LITTLEINTRO_WINDOW_MODULE from the program's own folder): loaded only now, so
+// that headless runs never map SDL. Where the module or a library it needs is
+// missing, one line says so on stderr and the status is 2.
+int runWindowFromModule(const RunOptions& run, const WindowOptions& window,
+                        const std::optional<std::string>& recordPath);
