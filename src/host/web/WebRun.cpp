@@ -65,12 +65,15 @@ public:
     }
 
     // The picture as the monitor shows it now, in the page's RGBA; its damage is
-    // drawn, and the page draws it again, only if it changed (a title, a frozen
-    // routine do not). Every frame made is shown, so the damage adds up.
+    // drawn, and the page draws those boxes again, only if it changed (a title, a
+    // frozen routine do not). Every frame made is shown, so the damage adds up.
     void show(const PcMachine& machine) {
         const DisplayFrame& frame = frames_.at(machine.vga, machine.keyboardReads);
         bool changed = frame.serial != shown_ && (!frame.damage.empty() || frame.paletteChanged);
         if (changed) toRgba(frame, frame.paletteChanged, rgba_);
+        if (changed && !frame.paletteChanged) {  // (new colours: all of it)
+            for (const DamageBox& box : frame.damage) page_changed(box.left, box.top, box.right, box.bottom);
+        }
         shown_ = frame.serial;
         page_show(rgba_.data(), frame.width, frame.height, static_cast<double>(machine.keyboardReads), changed);
     }
