@@ -228,7 +228,8 @@ describe(`the page in ${browserName}`, () => {
     await page.keyboard.press('Enter');
     await page.keyboard.up('Alt');
     await waitFor(page, () => document.fullscreenElement === null);
-    await waitForReads(page, 3);  // (Alt's release comes to the port at a read after it)
+    // Alt's release comes to the port at a read after it: a slow browser may need a few.
+    await waitFor(page, () => /=B8(,|$)/.test(document.getElementById('screen').dataset.keys));
     const keys = (await capture(page)).keys;
     assert.equal(keys.split(',').filter(Boolean).map((e) => e.split('=')[1]).join(' '), '38 B8', 'only Alt reaches the port');
     await page.close();
