@@ -29,6 +29,17 @@ struct ScriptError {
     std::string message;
 };
 
+// Runs `parse` and puts `name: ` (an option or a page parameter) before the reason
+// of any ScriptError it throws.
+template <typename Parse>
+auto forOption(const std::string& name, Parse parse) {
+    try {
+        return parse();
+    } catch (const ScriptError& error) {
+        throw ScriptError{name + ": " + error.message};
+    }
+}
+
 // "5=39,6=B9": read numbers from 1, codes as one or two hex digits, no read twice.
 std::map<uint64_t, uint8_t> parseKeys(const std::string& text);
 

@@ -36,13 +36,3 @@ void checkPngName(const std::string& option, const std::string& path);
 // The one-line reason for an error of the option library: "unknown option --bogus
 // (see littleintro --help)", "--keys: given more than once", or its own words.
 std::string describeParseError(const CLI::App& app, const CLI::ParseError& error);
-
-// Runs `parse` and puts `option: ` before the reason of any ScriptError it throws.
-template <typename Parse>
-auto forOption(const std::string& option, Parse parse) {
-    try {
-        return parse();
-    } catch (const ScriptError& error) {
-        throw ScriptError{option + ": " + error.message};
-    }
-}

@@ -14,16 +14,6 @@ void setOnce(std::optional<T>& option, const std::string& name, T value) {
     option = value;
 }
 
-// Runs `parse` and names the parameter before the reason of any ScriptError it throws.
-template <class Parse>
-auto forParameter(const std::string& name, Parse parse) {
-    try {
-        return parse();
-    } catch (const ScriptError& error) {
-        throw ScriptError{name + ": " + error.message};
-    }
-}
-
 }  // namespace
 
 bool WebOptions::knows(const std::string& name) {
@@ -42,9 +32,9 @@ std::string WebOptions::names() {
 void WebOptions::set(const std::string& name, const std::string& value) {
     if (name == "keys") {
         if (!run.script.keys.empty()) throw ScriptError{"keys: given twice"};
-        run.script.keys = forParameter(name, [&] { return parseKeys(value); });
+        run.script.keys = forOption(name, [&] { return parseKeys(value); });
     } else if (name == "clock") {
-        setOnce(run.script.clock, name, forParameter(name, [&] { return parseClock(value); }));
+        setOnce(run.script.clock, name, forOption(name, [&] { return parseClock(value); }));
     } else if (name == "fps") {
         setOnce(run.fps, name, parseDecimal("fps", value, kLeastFps, kMostFps, "as fast as it can"));
     } else if (name == "stop") {
