@@ -132,11 +132,7 @@ for how in close:0 SIGTERM:143; do
     timeout 60 xvfb-run -a sh -c '
         "$1" --fps 0.01 2>/dev/null &
         pid=$!
-        for i in $(seq 100); do
-            id=$(xdotool search --name "^littleintro" 2>/dev/null | head -n 1)
-            [ -n "$id" ] && break
-            sleep 0.1
-        done
+        id=$(timeout 10 xdotool search --sync --name "^littleintro" 2>/dev/null | head -n 1)
         [ -n "$id" ] || exit 10
         sleep 0.5
         start=$(date +%s%N)
@@ -162,11 +158,7 @@ status=0
 timeout 60 xvfb-run -a sh -c '
     "$1" --fps 2 --clock 00:00 --max-reads 14 --dump 14:tapped.raw 2>/dev/null &
     pid=$!
-    for i in $(seq 100); do
-        id=$(xdotool search --name "^littleintro" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
+    id=$(timeout 10 xdotool search --sync --name "^littleintro" 2>/dev/null | head -n 1)
     [ -n "$id" ] || exit 10
     sleep 1
     xdotool windowfocus --sync "$id" key space || exit 11
