@@ -38,6 +38,7 @@ bool RecordingSwitch::stop(std::string& message) {
     if (!active()) return true;
     std::string reason;
     bool finished = recorder_->finish(reason);
+    currentPath_ = recorder_->path();
     recorder_.reset();
     message = finished ? "recorded " + currentPath_ : "no recording made: " + reason;
     failed_ = failed_ || !finished;

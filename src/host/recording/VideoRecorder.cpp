@@ -65,11 +65,13 @@ std::vector<std::string> encoderArguments(const std::string& extension) {
 }
 
 // ffmpeg in a process group of its own (the terminal's signals reach littleintro
-// alone), with SIGPIPE back to its default, which littleintro ignores.
-int spawnFfmpeg(pid_t& ffmpeg, int input, std::vector<char*>& argv) {
+// alone), with SIGPIPE back to its default, which littleintro ignores, started in
+// the folder it writes in.
+int spawnFfmpeg(pid_t& ffmpeg, int input, int folder, std::vector<char*>& argv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_addfchdir_np(&actions, folder);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setpgroup(&attributes, 0);
@@ -85,9 +87,9 @@ int spawnFfmpeg(pid_t& ffmpeg, int input, std::vector<char*>& argv) {
 }
 
 // When the file was last written, and its size: ffmpeg at work changes them.
-std::pair<int64_t, off_t> lastWrite(const std::string& file) {
+std::pair<int64_t, off_t> lastWrite(const OutputFile& file) {
     struct stat about {};
-    if (stat(file.c_str(), &about) != 0) return {0, 0};
+    if (!file.temporaryStatus(about)) return {0, 0};
     return {about.st_mtim.tv_sec * 1000000000LL + about.st_mtim.tv_nsec, about.st_size};
 }
 
@@ -133,7 +135,10 @@ bool VideoRecorder::launch(std::string& reason) {
     for (std::string& argument : encoderArguments(extensionOf(file_.path()))) {
         arguments.push_back(argument);
     }
-    arguments.push_back(file_.temporaryPath());
+    // The name is the program's own (.littleintro-XXXXXX) in the folder ffmpeg starts
+    // in, which ffmpeg cannot take for an option, a URL or a device, and may only
+    // open as a file: whatever the recording is called.
+    arguments.insert(arguments.end(), {"-protocol_whitelist", "file", "file:" + file_.temporaryName()});
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -145,7 +150,7 @@ bool VideoRecorder::launch(std::string& reason) {
         reason = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
         return false;
     }
-    int failed = spawnFfmpeg(ffmpeg_, ends[0], argv);
+    int failed = spawnFfmpeg(ffmpeg_, ends[0], file_.folder(), argv);
     ::close(ends[0]);
     if (failed != 0) {
         ::close(ends[1]);
@@ -214,13 +219,13 @@ bool VideoRecorder::endFfmpeg() {
     pipe_ = -1;
     if (ffmpeg_ < 0) return false;
     int status = 0;
-    auto written = lastWrite(file_.temporaryPath());
+    auto written = lastWrite(file_);
     Clock::time_point deadline = Clock::now() + kStall;
     bool killed = false;
     for (;;) {
         pid_t ended = waitpid(ffmpeg_, &status, WNOHANG);
         if (ended == ffmpeg_ || (ended < 0 && errno != EINTR)) break;
-        auto now = lastWrite(file_.temporaryPath());
+        auto now = lastWrite(file_);
         if (now != written) {
             written = now;
             deadline = Clock::now() + kStall;
@@ -245,7 +250,7 @@ bool VideoRecorder::finish(std::string& reason) {
         reason = "nothing was recorded";
     } else if (!ended) {
         reason = file_.path() + ": ffmpeg failed";
-    } else if (lastWrite(file_.temporaryPath()).second == 0) {
+    } else if (lastWrite(file_).second == 0) {
         reason = file_.path() + ": ffmpeg ended without writing the video";
     } else if (!file_.commit()) {
         reason = file_.error();

@@ -39,6 +39,7 @@ public:
     bool wantsFrame() const override { return true; }
     bool addFrame(const DisplayFrame* frame, double seconds) override;
     bool finish(std::string& reason) override;
+    const std::string& path() const override { return file_.path(); }
 
 private:
     VideoRecorder(const std::string& path, double rate, Existing existing) : file_(path, existing), rate_(rate) {}

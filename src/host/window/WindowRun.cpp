@@ -177,7 +177,7 @@ private:
         std::string path = firstFreeName(options_.captureDir, ".png");
         std::string reason;
         RgbImage picture = monitorPicture(toRgb(frame(machine)));
-        if (writePng(path, picture, reason, Existing::Keep)) {
+        if (writePng(path, picture, reason, Existing::Keep, &path)) {
             tell("saved " + path);
             display_.flashTitle("saved " + path);
         } else {
