@@ -171,7 +171,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     addWindowOptions(app, texts, options.window);
     addRecordingOptions(app, options);
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> words = emptyValuesApart(argc, argv);
+        std::vector<const char*> apart;
+        for (const std::string& word : words) apart.push_back(word.c_str());
+        app.parse(static_cast<int>(apart.size()), apart.data());
         finishOptions(app, texts, options);
     } catch (const CLI::CallForVersion& version) {
         return {std::nullopt, 0, version.what()};
