@@ -30,6 +30,20 @@ MOST_FREEZE_READS = 3000
 REFERENCE_RUNS_AT_ONCE = 8
 
 
+# How each medium is put in the machine: the options that attach the image and boot it.
+MEDIA = {
+    "floppy": lambda image: ["-drive", f"file={image},format=raw,if=floppy", "-boot", "a"],
+    "floppy-288": lambda image: ["-drive", f"id=f,file={image},format=raw,if=none",
+                                 "-device", "floppy,drive=f,drive-type=288", "-boot", "a"],
+    "ide": lambda image: ["-drive", f"file={image},format=raw,if=ide", "-boot", "c"],
+    "usb-uhci": lambda image: ["-device", "piix3-usb-uhci", "-drive", f"id=s,file={image},format=raw,if=none",
+                               "-device", "usb-storage,drive=s,bootindex=0"],
+    "usb-xhci": lambda image: ["-device", "qemu-xhci", "-drive", f"id=s,file={image},format=raw,if=none",
+                               "-device", "usb-storage,drive=s,bootindex=0"],
+    "cd": lambda image: ["-drive", f"file={image},format=raw,if=ide,media=cdrom,readonly=on", "-boot", "d"],
+}
+
+
 class Failure(Exception):
     pass
 
@@ -37,7 +51,7 @@ class Failure(Exception):
 class Qemu:
     """One qemu-system-i386 over a QMP socket in this folder."""
 
-    def __init__(self, machine, image, name):
+    def __init__(self, machine, image, name, medium="floppy"):
         self.name = name
         self.log = f"{name}-e9.log"
         for stale in ("qmp.sock", self.log):
@@ -46,7 +60,7 @@ class Qemu:
         self.started = time.monotonic()
         self.process = subprocess.Popen(
             [QEMU, "-M", machine, "-accel", "tcg", "-display", "none", "-no-reboot",
-             "-drive", f"file={image},format=raw,if=floppy", "-boot", "a",
+             *MEDIA[medium](image),
              "-debugcon", f"file:{self.log}", "-qmp", "unix:qmp.sock,server=on,wait=off",
              "-monitor", "none", "-serial", "none", "-parallel", "none"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -236,8 +250,8 @@ def matches_frames(planes, frames):
     return None
 
 
-def whole_run(machine, image, reference, report):
-    qemu = Qemu(machine, image, f"{machine}-run")
+def whole_run(machine, image, reference, report, medium="floppy"):
+    qemu = Qemu(machine, image, f"{machine}-{medium}-run", medium)
     try:
         title = reference.title()
         qemu.wait("the title", lambda: qemu.memory(TEXT, 4000) == title)
