@@ -66,9 +66,17 @@ bare_flat(${BARE_STUB} "-T;${BARE_BUILD_DIR}/stub.ld" ${BARE_BUILD_DIR}/stub.ld 
           ${BARE_BUILD_DIR}/DosServices.o ${BARE_BUILD_DIR}/ProgramFile.o ${BARE_BUILD_DIR}/CpuCheck.o)
 
 set(LITTLE_IMAGE ${CMAKE_BINARY_DIR}/littleintro.img)
+set(LITTLE_ISO ${CMAKE_BINARY_DIR}/littleintro.iso)
+find_program(XORRISO xorriso)
+if(XORRISO)
+  set(cd_option --cd ${LITTLE_ISO})
+  set(cd_output ${LITTLE_ISO})
+else()
+  message(STATUS "littleintro: xorriso not found: littleintro.iso (the CD) is left out")
+endif()
 add_custom_command(
-  OUTPUT ${LITTLE_IMAGE}
-  COMMAND ${Python3_EXECUTABLE} ${BARE_IMAGE_MAKER} ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${LITTLE_IMAGE}
-  DEPENDS ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${BARE_IMAGE_MAKER}
+  OUTPUT ${LITTLE_IMAGE} ${cd_output}
+  COMMAND ${Python3_EXECUTABLE} ${BARE_IMAGE_MAKER} ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${LITTLE_IMAGE} ${cd_option}
+  DEPENDS ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${BARE_IMAGE_MAKER} ${BARE_DIR}/Layout.h
   COMMENT "Making littleintro.img")
 add_custom_target(little_image ALL DEPENDS ${LITTLE_IMAGE})
