@@ -10,6 +10,7 @@
 #include "Version.h"
 #include "host/files/CaptureFiles.h"
 #include "host/recording/Recorder.h"
+#include "host/recording/VideoRecorder.h"
 #include "host/run/DemoScript.h"
 #include "host/run/OptionValue.h"
 #include "host/run/ScriptOptions.h"
@@ -130,6 +131,9 @@ void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
     }
     std::string reason;
     if (options.recordPath && !checkRecordingPath(*options.recordPath, reason)) throw ScriptError{reason};
+    if (options.recordPath && !videoHoldsRate(*options.recordPath, options.run.fps.value_or(0), reason)) {
+        throw ScriptError{reason};
+    }
 }
 
 // Every value, checked in the order of the options' groups; throws ScriptError.

@@ -99,6 +99,19 @@ bool isVideoExtension(const std::string& extension) {
     return extension == ".mp4" || extension == ".webm" || extension == ".mkv";
 }
 
+bool videoHoldsRate(const std::string& path, double rate, std::string& reason) {
+    constexpr double kMostMatroskaRate = 1000;
+    std::string extension = extensionOf(path);
+    if ((extension != ".webm" && extension != ".mkv") || rate <= kMostMatroskaRate) return true;
+    char said[160];
+    std::snprintf(said, sizeof said,
+                  ": a %s keeps times in milliseconds, so at most 1000 frames a second, not %g: give --fps up to "
+                  "1000, or record .mp4",
+                  extension.c_str(), rate);
+    reason = "cannot record to " + path + said;
+    return false;
+}
+
 bool ffmpegOnPath() {
     const char* path = std::getenv("PATH");
     std::string folders = path != nullptr ? path : "";
@@ -117,6 +130,7 @@ bool ffmpegOnPath() {
 
 std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, double rate, Existing existing,
                                                    std::string& reason) {
+    if (!videoHoldsRate(path, rate, reason)) return nullptr;
     std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(path, rate, existing));
     if (!recorder->launch(reason)) return nullptr;
     return recorder;

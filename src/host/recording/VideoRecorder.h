@@ -11,6 +11,11 @@
 // True for the video names a recording may have: .mp4, .webm and .mkv.
 bool isVideoExtension(const std::string& extension);
 
+// True if the video format of `path` can give every frame at `rate` a time of its
+// own: .webm and .mkv keep times in milliseconds, so at most 1000 frames a second.
+// False with a one-line reason.
+bool videoHoldsRate(const std::string& path, double rate, std::string& reason);
+
 // True if an executable named ffmpeg is in one of PATH's folders.
 bool ffmpegOnPath();
 
