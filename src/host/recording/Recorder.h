@@ -24,6 +24,8 @@ public:
     virtual bool finish(std::string& reason) = 0;
     // The file's name: for a capture, the free one it has taken once finished.
     virtual const std::string& path() const = 0;
+    // The seconds the run waited for the recording's encoder (a video's), in all.
+    virtual double waited() const { return 0; }
 };
 
 // Checks a recording target before anything runs: the name ends in .gif, .mp4,

@@ -52,8 +52,28 @@ std::vector<std::string> encoderArguments(const std::string& extension) {
         arguments = {"-c:v",     "libx264", "-preset",   "veryfast",   "-crf", "12",
                      "-aq-mode", "0",       "-movflags", "+faststart", "-f",   "mp4"};
     } else if (extension == ".webm") {
-        arguments = {"-c:v", "libvpx-vp9", "-crf", "15",      "-b:v", "0",  "-deadline",
-                     "good", "-cpu-used",  "4",    "-row-mt", "1",    "-f", "webm"};
+        // VP9's real-time settings, over tiles in threads of their own: the others fall
+        // behind the intro at 1280 × 960.
+        arguments = {"-c:v",
+                     "libvpx-vp9",
+                     "-crf",
+                     "15",
+                     "-b:v",
+                     "0",
+                     "-deadline",
+                     "realtime",
+                     "-cpu-used",
+                     "8",
+                     "-row-mt",
+                     "1",
+                     "-threads",
+                     "0",
+                     "-tile-columns",
+                     "2",
+                     "-frame-parallel",
+                     "1",
+                     "-f",
+                     "webm"};
     } else {
         // Version 3 codes each frame in 16 slices, which ffmpeg's threads code at
         // once (version 1 has one slice, one thread); the slices cost a few percent
@@ -174,24 +194,46 @@ bool VideoRecorder::launch(std::string& reason) {
     }
     pipe_ = ends[1];
     file_.handOver(ffmpeg_);
+    sender_ = std::thread([this] { sendQueued(); });
     return true;
 }
 
 VideoRecorder::~VideoRecorder() {
     if (ffmpeg_ >= 0) stopFfmpeg();  // unfinished: nothing of it is wanted
+    queue_.fail();
+    stopSending();
     endFfmpeg();
+}
+
+// In the sender's thread: each picture as many times as it is to be shown, until
+// the queue is closed, or ffmpeg has failed.
+void VideoRecorder::sendQueued() {
+    PictureQueue::Picture picture;
+    while (queue_.pop(picture)) {
+        for (int64_t i = 0; i < picture.repeats; ++i) {
+            if (!send(picture.bytes.data(), picture.bytes.size())) {
+                queue_.fail();
+                return;
+            }
+            ++frames_;
+        }
+    }
+}
+
+void VideoRecorder::stopSending() {
+    queue_.close();
+    if (sender_.joinable()) sender_.join();
 }
 
 // The picture is kept as sent, and only the frame's damage is taken into it.
 bool VideoRecorder::addFrame(const DisplayFrame* frame, double seconds) {
     int64_t repeats = ticksAt(elapsed_ + seconds, rate_) - ticksAt(elapsed_, rate_);
     elapsed_ += seconds;
-    if (repeats <= 0 || !broken_.empty() || frame == nullptr) return broken_.empty();
+    if (repeats <= 0 || queue_.failed() || frame == nullptr) return !queue_.failed();
     picture_.resize(size_t{3} * kRecordingWidth * kRecordingHeight);
     damage_.copyColours(*frame, picture_.data());
     damage_.taken(*frame);
-    for (int64_t i = 0; i < repeats && send(picture_.data(), picture_.size()); ++i) ++frames_;
-    return broken_.empty();
+    return queue_.push({picture_, repeats});
 }
 
 // Sends the bytes; false (with broken_ set) once ffmpeg has gone, or has taken
@@ -252,6 +294,7 @@ bool VideoRecorder::endFfmpeg() {
 }
 
 bool VideoRecorder::finish(std::string& reason) {
+    stopSending();                                       // every picture queued is sent first
     if (!broken_.empty() && ffmpeg_ >= 0) stopFfmpeg();  // a failed video is not wanted
     bool ended = endFfmpeg();
     if (!broken_.empty()) {

@@ -2,9 +2,11 @@
 #include <sys/types.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/files/OutputFile.h"
+#include "host/recording/PictureQueue.h"
 #include "host/recording/Recorder.h"
 #include "host/recording/RecordingFrame.h"
 
@@ -33,9 +35,15 @@ bool ffmpegOnPath();
 // kStallSeconds), is stopped with its process group (any program it started too)
 // and fails the recording, and nothing of it is left; so does one that ends without
 // writing a byte.
+//
+// The pictures go to ffmpeg from a thread of their own, through a queue of
+// kQueuedPictures (PictureQueue.h): an encoder slower than the intro for a while
+// does not slow the intro down; one that falls further behind makes it wait, which
+// waited() tells.
 class VideoRecorder : public Recorder {
 public:
     static constexpr int kStallSeconds = 10;
+    static constexpr size_t kQueuedPictures = 64;  // about a second at the refresh
 
     static std::unique_ptr<VideoRecorder> open(const std::string& path, double rate, Existing existing,
                                                std::string& reason);
@@ -45,11 +53,14 @@ public:
     bool addFrame(const DisplayFrame* frame, double seconds) override;
     bool finish(std::string& reason) override;
     const std::string& path() const override { return file_.path(); }
+    double waited() const override { return queue_.waited(); }
 
 private:
     VideoRecorder(const std::string& path, double rate, Existing existing) : file_(path, existing), rate_(rate) {}
     bool launch(std::string& reason);
     bool send(const uint8_t* bytes, size_t count);
+    void sendQueued();
+    void stopSending();
     bool endFfmpeg();
     bool stopFfmpeg() const;
 
@@ -58,8 +69,10 @@ private:
     double elapsed_ = 0;
     int pipe_ = -1;
     pid_t ffmpeg_ = -1;
-    std::string broken_;  // why the frames stopped going to ffmpeg
-    uint64_t frames_ = 0;
+    std::string broken_;   // why the frames stopped going to ffmpeg (the sender's)
+    uint64_t frames_ = 0;  // sent (the sender's)
+    PictureQueue queue_{kQueuedPictures};
+    std::thread sender_;
     RecordingDamage damage_{true};  // what changed since the picture was sent, new colours too
     std::vector<uint8_t> picture_;  // the picture sent, 640 × 480 RGB
 };

@@ -50,6 +50,7 @@ public:
           player_(run.script, run.maxReads, &captureFiles_),
           recording_(recordPath, pace_, window.captureDir),
           start_(start) {
+        recording_.sayWhenBehind();
         // Ticks faster than the display would be drawn in vain: cap the presents.
         minPresentInterval_ = std::chrono::duration<double>(1 / std::max(75.0, display_.refreshRate()));
     }
