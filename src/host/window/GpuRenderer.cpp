@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/window/Display.h"
-#include "host/window/DisplayGeometry.h"
+#include "host/scaling/DisplayGeometry.h"
 
 namespace {
 
