@@ -48,21 +48,26 @@ void UefiRun::operator()(PcMachine& machine) {
 
 void UefiRun::showAndWait(PcMachine& machine) {
     screen_.show(frames_->at(machine.vga, machine.keyboardReads));
-    if (firstFrame_ == 0) firstFrame_ = stamp();
-    if (report_) count(machine.vga.mode);
+    uint64_t shown = stamp();
+    if (firstFrame_ == 0) firstFrame_ = shown;
+    ModeFigures* figures = report_ ? figuresOf(machine.vga.mode) : nullptr;
+    if (figures != nullptr) {
+        if (figures->reads++ == 0) figures->first = shown;
+        figures->last = shown;
+    }
     timer_.wait(machine.vga.mode);
+    if (figures != nullptr) figures->waited += stamp() - shown;
 }
 
-void UefiRun::count(uint8_t mode) {
-    ModeFigures* figures = mode == 0x13 ? &first_ : mode == 0x12 ? &second_ : nullptr;
-    if (figures == nullptr) return;
-    uint64_t now = stamp();
-    if (figures->reads++ == 0) figures->first = now;
-    figures->last = now;
+UefiRun::ModeFigures* UefiRun::figuresOf(uint8_t mode) {
+    if (mode == 0x13) return &first_;
+    if (mode == 0x12) return &second_;
+    return nullptr;
 }
 
 // The figures of a run: when its first frame came, and each routine's frames a
-// second (one read of the port a frame in both).
+// second (one read of the port a frame in both), with the share of the time that
+// went in waiting for the refresh (what the machine could do besides).
 void UefiRun::tellFigures() {
     double rate = stampsPerSecond();
     ConsoleLine line;
@@ -75,7 +80,8 @@ void UefiRun::tellFigures() {
         if (figures[i]->reads < 2 || seconds <= 0) continue;
         line << names[i];
         line.number(static_cast<double>(figures[i]->reads - 1) / seconds, 1) << " frames/s over ";
-        line.number(seconds, 1) << " s";
+        line.number(seconds, 1) << " s, ";
+        line.number(100.0 * static_cast<double>(figures[i]->waited) / rate / seconds, 0) << " % waiting";
     }
     line.say();
 }

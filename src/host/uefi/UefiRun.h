@@ -33,12 +33,13 @@ private:
     struct ModeFigures {
         uint64_t reads = 0;
         uint64_t first = 0, last = 0;  // stamps
+        uint64_t waited = 0;           // stamps spent waiting for the refresh
     };
 
     void runOnce();
     bool againAfterEnd();
     void showAndWait(PcMachine& machine);
-    void count(uint8_t mode);
+    ModeFigures* figuresOf(uint8_t mode);
     void tellFigures();
 
     Screen& screen_;
