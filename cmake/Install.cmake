@@ -3,7 +3,7 @@
 #   lib/littleintro/littleintro-window.so (the window, loaded when one is opened)
 #   share/littleintro/LITTLE.COM and a dosbox.conf that mounts that folder
 #   share/littleintro/littleintro.img, the floppy that boots a PC into LITTLE.COM, or
-#     a UEFI PC into BOOTX64.EFI
+#     a UEFI PC into BOOTX64.EFI, and littleintro.iso, a CD that boots the same floppy
 #   share/littleintro/BOOTX64.EFI, the UEFI application, for a FAT stick of one's own
 #   share/man/man1/littleintro.1.gz
 #   share/applications/littleintro.desktop
@@ -53,6 +53,9 @@ if(TARGET little_com)
 endif()
 if(TARGET little_image)
   install(FILES ${LITTLE_IMAGE} DESTINATION ${LITTLEINTRO_DATADIR})
+  if(XORRISO)
+    install(FILES ${LITTLE_ISO} DESTINATION ${LITTLEINTRO_DATADIR})
+  endif()
 endif()
 if(TARGET littleintro_uefi)
   install(FILES ${UEFI_APP} DESTINATION ${LITTLEINTRO_DATADIR})

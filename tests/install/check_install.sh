@@ -29,6 +29,7 @@ expected=(bin/littleintro share/applications/littleintro.desktop
 [ -e "$build/LITTLE.COM" ] && expected+=(share/littleintro/LITTLE.COM share/littleintro/dosbox.conf)
 [ -e "$build/src/lib/littleintro/littleintro-window.so" ] && expected+=(lib/littleintro/littleintro-window.so)
 [ -e "$build/littleintro.img" ] && expected+=(share/littleintro/littleintro.img)
+[ -e "$build/littleintro.iso" ] && expected+=(share/littleintro/littleintro.iso)
 [ -e "$build/BOOTX64.EFI" ] && expected+=(share/littleintro/BOOTX64.EFI)
 (cd "$root$prefix" && find . -type f | sed 's|^\./||' | sort) >"$work/files.txt"
 printf '%s\n' "${expected[@]}" | sort >"$work/expected.txt"

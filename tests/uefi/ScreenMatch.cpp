@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     };
     ScriptPlayer player(script, kDefaultMaxReads, nullptr);
     auto host = [&](PcMachine& pc) {
-        player.onRead(pc);
+        player.onRead(pc, frames);
         if (end) return;
         compare(pc);
         if (found != 0 || pc.keyboardReads >= last) throw RunStopped{0, ""};
