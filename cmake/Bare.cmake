@@ -56,14 +56,15 @@ endfunction()
 set(BARE_BOOT ${BARE_BUILD_DIR}/BootSector.bin)
 set(BARE_STUB ${BARE_BUILD_DIR}/Stub.bin)
 set(BARE_IMAGE_MAKER ${BARE_DIR}/make_image.py)
-foreach(name BootSector Stub DosServices ProgramFile CpuCheck)
+foreach(name BootSector Stub DosServices ProgramFile PacingMonitor CpuCheck)
   bare_object(${BARE_DIR}/${name}.S)
 endforeach()
 bare_script(boot.ld)
 bare_script(stub.ld)
 bare_flat(${BARE_BOOT} "-T;${BARE_BUILD_DIR}/boot.ld" ${BARE_BUILD_DIR}/boot.ld ${BARE_BUILD_DIR}/BootSector.o)
 bare_flat(${BARE_STUB} "-T;${BARE_BUILD_DIR}/stub.ld" ${BARE_BUILD_DIR}/stub.ld ${BARE_BUILD_DIR}/Stub.o
-          ${BARE_BUILD_DIR}/DosServices.o ${BARE_BUILD_DIR}/ProgramFile.o ${BARE_BUILD_DIR}/CpuCheck.o)
+          ${BARE_BUILD_DIR}/DosServices.o ${BARE_BUILD_DIR}/ProgramFile.o ${BARE_BUILD_DIR}/PacingMonitor.o
+          ${BARE_BUILD_DIR}/CpuCheck.o)
 
 set(LITTLE_IMAGE ${CMAKE_BINARY_DIR}/littleintro.img)
 set(LITTLE_ISO ${CMAKE_BINARY_DIR}/littleintro.iso)
