@@ -33,7 +33,8 @@ std::string InstructionProfile::text() const {
     char line[80];
     for (const auto& [mode, tally] : byMode_) {
         if (tally.frames == 0) continue;
-        std::snprintf(line, sizeof line, "mode %02x frames %llu\n", mode, static_cast<unsigned long long>(tally.frames));
+        std::snprintf(line, sizeof line, "mode %02x frames %llu\n", mode,
+                      static_cast<unsigned long long>(tally.frames));
         out += line;
         for (const auto& [offset, counts] : tally.byOffset) {
             std::snprintf(line, sizeof line, "%04x %llu %llu\n", offset, static_cast<unsigned long long>(counts.first),

@@ -91,8 +91,9 @@ uint32_t multiplierBits(uint32_t value, int bytes, bool isSigned) {
 }
 
 uint32_t signExtended(uint32_t value, int bytes) {
-    return bytes == 1 ? static_cast<uint32_t>(static_cast<int8_t>(value))
-                      : bytes == 2 ? static_cast<uint32_t>(static_cast<int16_t>(value)) : value;
+    return bytes == 1   ? static_cast<uint32_t>(static_cast<int8_t>(value))
+           : bytes == 2 ? static_cast<uint32_t>(static_cast<int16_t>(value))
+                        : value;
 }
 
 }  // namespace
@@ -101,15 +102,24 @@ InstructionWork workOf(const x86emu_t* emu, ByteReader readByte, void* context) 
     Decoder d{emu, readByte, context, static_cast<uint16_t>(emu->x86.R_IP)};
     uint8_t op = d.next();
     for (int i = 0; i < 14; ++i, op = d.next()) {
-        if (op == 0x66) d.operand32 = !d.operand32;
-        else if (op == 0x67) d.address32 = !d.address32;
-        else if (op == 0x26) d.segment = R_ES_INDEX;
-        else if (op == 0x2E) d.segment = R_CS_INDEX;
-        else if (op == 0x36) d.segment = R_SS_INDEX;
-        else if (op == 0x3E) d.segment = R_DS_INDEX;
-        else if (op == 0x64) d.segment = R_FS_INDEX;
-        else if (op == 0x65) d.segment = R_GS_INDEX;
-        else if (op != 0xF0 && op != 0xF2 && op != 0xF3) break;
+        if (op == 0x66)
+            d.operand32 = !d.operand32;
+        else if (op == 0x67)
+            d.address32 = !d.address32;
+        else if (op == 0x26)
+            d.segment = R_ES_INDEX;
+        else if (op == 0x2E)
+            d.segment = R_CS_INDEX;
+        else if (op == 0x36)
+            d.segment = R_SS_INDEX;
+        else if (op == 0x3E)
+            d.segment = R_DS_INDEX;
+        else if (op == 0x64)
+            d.segment = R_FS_INDEX;
+        else if (op == 0x65)
+            d.segment = R_GS_INDEX;
+        else if (op != 0xF0 && op != 0xF2 && op != 0xF3)
+            break;
     }
     int wordBytes = d.operand32 ? 4 : 2;
     InstructionWork w;
@@ -143,8 +153,10 @@ InstructionWork workOf(const x86emu_t* emu, ByteReader readByte, void* context) 
             if (wordBytes == 2) value &= 0xFFFF;
             unsigned bits = 8 * wordBytes;
             w.kind = InstructionWork::Kind::kScan;
-            if (value == 0) w.work = bits;
-            else w.work = op2 == 0xBC ? static_cast<uint32_t>(__builtin_ctz(value)) : bits - bitLength(value);
+            if (value == 0)
+                w.work = bits;
+            else
+                w.work = op2 == 0xBC ? static_cast<uint32_t>(__builtin_ctz(value)) : bits - bitLength(value);
         }
     }
     return w;

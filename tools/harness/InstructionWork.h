@@ -13,8 +13,8 @@ struct x86emu_s;
 struct InstructionWork {
     enum class Kind : uint8_t { kPlain, kMultiply, kScan, kBranch };
     Kind kind = Kind::kPlain;
-    uint32_t work = 0;          // multiplier bits (at least 3), or bits scanned
-    uint16_t fallThrough = 0;   // a branch's next offset when not taken
+    uint32_t work = 0;         // multiplier bits (at least 3), or bits scanned
+    uint16_t fallThrough = 0;  // a branch's next offset when not taken
 };
 
 using ByteReader = uint8_t (*)(void* context, uint32_t address);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "host/run/ScriptPlayer.h"
-#include "tools/harness/InstructionProfile.h"
 #include "platform/emulated/PcMachine.h"
+#include "tools/harness/InstructionProfile.h"
 
 struct x86emu_s;
 

@@ -23,32 +23,32 @@
 // likewise for y and 07F80000h. The byte is 128·row + column/8 =
 // ((y >> 12) & FF80h) + (x >> 22) + 8040h in 16 bits; the bit is
 // 80h >> ((x >> 19) & 7).
-#define LITTLEINTRO_NEWTON_STEP             \
-    "leal -1(%%ebp), %%edx\n\t"             \
-    "movl %%ebx, %%eax\n\t"                 \
-    "cmpl %%ebx, %%edx\n\t"                 \
-    "jae 3f\n\t"                            \
-    "movb $1, %%cl\n\t"                     \
-    "leal 1(%%edx,%%edx), %%edx\n\t"        \
-    "cmpl %%ebx, %%edx\n\t"                 \
-    "adcb $0, %%cl\n\t"                     \
-    "leal 1(%%edx,%%edx), %%edx\n\t"        \
-    "cmpl %%ebx, %%edx\n\t"                 \
-    "adcb $0, %%cl\n\t"                     \
-    "leal 1(%%edx,%%edx), %%edx\n\t"        \
-    "cmpl %%ebx, %%edx\n\t"                 \
-    "adcb $0, %%cl\n\t"                     \
-    "shrl %%cl, %%eax\n\t"                  \
-    "shll %%cl, %%eax\n"                     \
-    "3:\n\t"                                \
-    "movl %%eax, %%edx\n\t"                 \
-    "shrl $7, %%edx\n\t"                    \
-    "shll $25, %%eax\n\t"                   \
-    "divl %%ebp\n\t"                        \
-    "incl %%eax\n\t"                        \
-    "shrl $1, %%eax\n\t"                    \
-    "leal 1(%%ebp,%%eax), %%eax\n\t"        \
-    "shrl $1, %%eax\n\t"                    \
+#define LITTLEINTRO_NEWTON_STEP      \
+    "leal -1(%%ebp), %%edx\n\t"      \
+    "movl %%ebx, %%eax\n\t"          \
+    "cmpl %%ebx, %%edx\n\t"          \
+    "jae 3f\n\t"                     \
+    "movb $1, %%cl\n\t"              \
+    "leal 1(%%edx,%%edx), %%edx\n\t" \
+    "cmpl %%ebx, %%edx\n\t"          \
+    "adcb $0, %%cl\n\t"              \
+    "leal 1(%%edx,%%edx), %%edx\n\t" \
+    "cmpl %%ebx, %%edx\n\t"          \
+    "adcb $0, %%cl\n\t"              \
+    "leal 1(%%edx,%%edx), %%edx\n\t" \
+    "cmpl %%ebx, %%edx\n\t"          \
+    "adcb $0, %%cl\n\t"              \
+    "shrl %%cl, %%eax\n\t"           \
+    "shll %%cl, %%eax\n"             \
+    "3:\n\t"                         \
+    "movl %%eax, %%edx\n\t"          \
+    "shrl $7, %%edx\n\t"             \
+    "shll $25, %%eax\n\t"            \
+    "divl %%ebp\n\t"                 \
+    "incl %%eax\n\t"                 \
+    "shrl $1, %%eax\n\t"             \
+    "leal 1(%%ebp,%%eax), %%eax\n\t" \
+    "shrl $1, %%eax\n\t"             \
     "movl %%eax, %%ebp\n\t"
 
 void plotOrbit(OrbitBitmap bitmap, Fixed824 a, Fixed824 b, Fixed824 c) {
@@ -57,10 +57,10 @@ void plotOrbit(OrbitBitmap bitmap, Fixed824 a, Fixed824 b, Fixed824 c) {
     asm volatile(
         "movw %%ax, %%fs\n\t"
         "pushl %%ebp\n\t"
-        "pushl %%edx\n\t"    // a, at 12(%%esp)
-        "pushl %%ecx\n\t"    // b, at 8(%%esp)
-        "pushl %%ebx\n\t"    // c, at 4(%%esp)
-        "pushl %[points]\n\t"  // the points left, at (%%esp)
+        "pushl %%edx\n\t"      // a, at 12(%esp)
+        "pushl %%ecx\n\t"      // b, at 8(%esp)
+        "pushl %%ebx\n\t"      // c, at 4(%esp)
+        "pushl %[points]\n\t"  // the points left, at (%esp)
         "xorl %%esi, %%esi\n\t"
         "xorl %%edi, %%edi\n"
         "0:\n\t"
@@ -79,10 +79,7 @@ void plotOrbit(OrbitBitmap bitmap, Fixed824 a, Fixed824 b, Fixed824 c) {
         "bsrl %%eax, %%ebx\n\t"
         "jz 1f\n\t"
         "movl %c[guesses](,%%ebx,4), %%ebp\n\t"
-        "movl %%eax, %%ebx\n\t"
-        LITTLEINTRO_NEWTON_STEP
-        LITTLEINTRO_NEWTON_STEP
-        LITTLEINTRO_NEWTON_STEP
+        "movl %%eax, %%ebx\n\t" LITTLEINTRO_NEWTON_STEP LITTLEINTRO_NEWTON_STEP LITTLEINTRO_NEWTON_STEP
         "1:\n\t"
         // x′ = y − r for x ≥ 0, y + r for x < 0; y′ = a − x.
         "movl %%esi, %%eax\n\t"
