@@ -128,13 +128,13 @@ HostOptions scriptedRun(const TempFolder& folder, const std::string& recording) 
         options.run.script.snapshots.push_back({read, (folder.path / (std::to_string(read) + ".png")).string()});
     }
     options.run.fps = kRate;
-    options.recordPath = (folder.path / recording).string();
+    options.recording.requests.push_back({(folder.path / recording).string()});
     return options;
 }
 
 int runQuietly(const HostOptions& options) {
     testing::internal::CaptureStderr();
-    int status = runHeadless(options.run, options.recordPath);
+    int status = runHeadless(options.run, options.recording);
     testing::internal::GetCapturedStderr();
     return status;
 }

@@ -37,6 +37,10 @@ struct OptionTexts {
     std::optional<std::string> renderer;
     std::optional<std::string> captureDir;
     std::vector<std::string> presentedCaptures;
+    std::vector<std::string> records;
+    std::optional<std::string> recordQuality;
+    std::optional<std::string> recordScale;
+    std::optional<std::string> recordFps;
 };
 
 // The options that only the window uses, refused with --headless.
@@ -48,6 +52,8 @@ constexpr std::string_view kFilterNames[] = {"sharp", "nearest", "linear"};
 constexpr ScaleFilter kFilters[] = {ScaleFilter::Sharp, ScaleFilter::Nearest, ScaleFilter::Linear};
 constexpr std::string_view kRendererNames[] = {"auto", "gpu", "cpu"};
 constexpr RendererChoice kRenderers[] = {RendererChoice::Auto, RendererChoice::Gpu, RendererChoice::Cpu};
+constexpr std::string_view kQualityNames[] = {"share", "high", "lossless"};
+constexpr RecordingQuality kQualities[] = {RecordingQuality::Share, RecordingQuality::High, RecordingQuality::Lossless};
 
 void addWindowOptions(CLI::App& app, OptionTexts& texts, WindowOptions& window) {
     const std::string group = "Window";
@@ -107,12 +113,26 @@ void finishWindowOptions(const CLI::App& app, const OptionTexts& texts, HostOpti
     checkDistinctReads(window.presentedCaptures, "--capture-presented");
 }
 
-void addRecordingOptions(CLI::App& app, HostOptions& options) {
+void addRecordingOptions(CLI::App& app, OptionTexts& texts, HostOptions& options) {
     const std::string group = "Recording";
-    app.add_option("--record", options.recordPath,
-                   "Record the whole run into FILE: .gif (exact colours, 640x480, at the pace), or .mp4, "
-                   ".webm or .mkv through ffmpeg. In the window Ctrl+F7 stops and starts recording.")
-        ->type_name("FILE")
+    app.add_option("--record", texts.records,
+                   "Record the run into FILE, or reads FIRST to LAST into it (LAST left out: to the end): .gif "
+                   "(exact colours, at the pace), or .mp4, .webm or .mkv (lossless) through ffmpeg (repeatable). "
+                   "In the window Ctrl+F7 stops and starts recording.")
+        ->type_name("[FIRST-LAST:]FILE")
+        ->group(group);
+    app.add_option("--record-quality", texts.recordQuality,
+                   "For .mp4 and .webm: share (small enough to send, the default), high or lossless.")
+        ->type_name("share|high|lossless")
+        ->group(group);
+    app.add_option("--record-scale", texts.recordScale,
+                   "Record N×640 by N×480, N from 1 to 4 (default: 1 for .gif and .mkv, 2 for .mp4 and .webm).")
+        ->type_name("N")
+        ->group(group);
+    app.add_option("--record-fps", texts.recordFps,
+                   "A video's frames a second, from 1 to 240, each the picture shown at its time "
+                   "(default: the pace, 70.086).")
+        ->type_name("RATE")
         ->group(group);
     app.add_flag("--demo", options.demo,
                  "Press the keys by themselves, as a viewer would: the title for 3 s, the first routine "
@@ -129,8 +149,22 @@ void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
     if (options.demo && options.headless && !texts.script.maxReads) {
         options.run.maxReads = options.run.script.keys.rbegin()->first + kDefaultMaxReads;
     }
-    std::string reason;
-    if (options.recordPath && !checkRecordingPath(*options.recordPath, reason)) throw ScriptError{reason};
+    RecordingOptions& recording = options.recording;
+    for (const std::string& text : texts.records) {
+        recording.requests.push_back(forOption("--record", [&] { return parseRecordingRequest(text); }));
+        std::string reason;
+        if (!checkRecordingPath(recording.requests.back().path, reason)) throw ScriptError{reason};
+    }
+    RecordingSettings& settings = recording.settings;
+    if (texts.recordQuality) {
+        settings.quality = kQualities[parseChoice("--record-quality", *texts.recordQuality, kQualityNames)];
+    }
+    if (texts.recordScale) {
+        settings.scale = static_cast<int>(parseWholeNumber("--record-scale", *texts.recordScale, 1, kMostRecordingScale));
+    }
+    if (texts.recordFps) {
+        settings.fps = parseDecimal("--record-fps", *texts.recordFps, kLeastRecordingFps, kMostRecordingFps);
+    }
 }
 
 // Every value, checked in the order of the options' groups; throws ScriptError.
@@ -144,7 +178,7 @@ void finishOptions(const CLI::App& app, const OptionTexts& texts, HostOptions& o
     finishRecordingOptions(texts, options);
     std::vector<std::string> outputs = captureNames(options.run.script);
     for (const Capture& capture : options.window.presentedCaptures) outputs.push_back(capture.path);
-    if (options.recordPath) outputs.push_back(*options.recordPath);
+    for (const RecordingRequest& request : options.recording.requests) outputs.push_back(request.path);
     if (!distinctOutputs(outputs, reason)) throw ScriptError{reason};
 }
 
@@ -169,7 +203,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                    "(default: the mode's refresh, 70.086 Hz or 59.94 Hz; Ctrl+F11 and Ctrl+F12 halve and double it).")
         ->type_name("RATE");
     addWindowOptions(app, texts, options.window);
-    addRecordingOptions(app, options);
+    addRecordingOptions(app, texts, options);
     try {
         app.parse(argc, argv);
         finishOptions(app, texts, options);

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+struct RecordingOptions;
 struct RunOptions;
 struct WindowOptions;
 
@@ -10,4 +11,4 @@ struct WindowOptions;
 // that headless runs never map SDL. Where the module or a library it needs is
 // missing, one line says so on stderr and the status is 2.
 int runWindowFromModule(const RunOptions& run, const WindowOptions& window,
-                        const std::optional<std::string>& recordPath);
+                        const RecordingOptions& recording);

@@ -23,9 +23,14 @@ bool checkRecordingPath(const std::string& path, std::string& reason) {
     return true;
 }
 
-std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, Existing existing,
-                                       std::string& reason) {
+std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, const RecordingSettings& settings,
+                                       Existing existing, std::string& reason) {
     if (!checkRecordingPath(path, reason)) return nullptr;
     if (extensionOf(path) == ".gif") return GifRecorder::open(path, existing, reason);
-    return VideoRecorder::open(path, videoRate, existing, reason);
+    return VideoRecorder::open(path, settings.fps.value_or(videoRate), settings, existing, reason);
+}
+
+int scaleOf(const std::string& path, const RecordingSettings& settings) {
+    std::string extension = extensionOf(path);
+    return settings.scale.value_or(extension == ".mp4" || extension == ".webm" ? 2 : 1);
 }

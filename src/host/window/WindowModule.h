@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+struct RecordingOptions;
 struct RunOptions;
 struct WindowOptions;
 
@@ -9,4 +10,4 @@ struct WindowOptions;
 // runWindow, for a program that loaded the module at run time.
 inline constexpr const char* kWindowEntryName = "littleintroRunWindow";
 using WindowEntry = int (*)(const RunOptions* run, const WindowOptions* window,
-                            const std::optional<std::string>* recordPath);
+                            const RecordingOptions* recording);
