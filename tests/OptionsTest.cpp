@@ -66,6 +66,13 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
         {{"--renderer", ""}, "--renderer: expected auto, gpu or cpu, got nothing"},
         {{"--capture-dir", "/no/such/folder"},
          "--capture-dir: expected a folder, got '/no/such/folder' (No such file or directory)"},
+        {{"--record", "900-200:x.gif"}, "--record: expected FIRST-LAST:FILE with FIRST at most LAST, got 900-200"},
+        {{"--record", "0-5:x.gif"}, "--record: read number: expected a whole number from 1 up, got 0"},
+        {{"--record", "5-:"}, "--record: expected FIRST-LAST:FILE, got 5-:"},
+        {{"--record", "1-2:x.gif", "--record", "x.gif"}, "x.gif is named for two outputs: give each output a file of its own"},
+        {{"--record-quality", "best"}, "--record-quality: expected share, high or lossless, got best"},
+        {{"--record-scale", "5"}, "--record-scale: expected a whole number from 1 to 4, got 5"},
+        {{"--record-fps", "0"}, "--record-fps: expected a number from 1 to 240, got 0"},
         {{"--snapshot", "5:x.jpg"}, "--snapshot: expected a name ending in .png, got x.jpg"},
         {{"--snapshot", "5:.png"}, "--snapshot: expected a name ending in .png, got .png"},
         {{"--capture-presented", "5:x.bmp"}, "--capture-presented: expected a name ending in .png, got x.bmp"},
@@ -122,6 +129,32 @@ TEST(Options, CountsAreDecimalAndRatesMeanWhatTheySay) {
     parsed = parse({"--headless"});
     ASSERT_TRUE(parsed.options) << parsed.message;
     EXPECT_EQ(parsed.options->run.maxReads, kDefaultMaxReads);
+}
+
+// A --record is a range of reads only where the part before its first colon is one.
+TEST(Options, RecordTakesARangeOfReadsOrTheWholeRun) {
+    struct Case {
+        const char* text;
+        const char* path;
+        uint64_t first, last;
+    };
+    const Case cases[] = {
+        {"200-900:clip.mkv", "clip.mkv", 200, 900},
+        {"0200-200:a:b.gif", "a:b.gif", 200, 200},
+        {"200-:tail.gif", "tail.gif", 200, UINT64_MAX},
+        {"./200-900:x.gif", "./200-900:x.gif", 1, UINT64_MAX},
+        {"12:34.gif", "12:34.gif", 1, UINT64_MAX},
+    };
+    for (const Case& c : cases) {
+        ParsedOptions parsed = parse({"--headless", "--record", c.text, "--record-scale", "3", "--record-fps", "30"});
+        ASSERT_TRUE(parsed.options) << c.text << ": " << parsed.message;
+        const RecordingRequest& request = parsed.options->recording.requests.at(0);
+        EXPECT_EQ(request.path, c.path) << c.text;
+        EXPECT_EQ(request.first, c.first) << c.text;
+        EXPECT_EQ(request.last, c.last) << c.text;
+        EXPECT_EQ(parsed.options->recording.settings.scale, 3);
+        EXPECT_EQ(parsed.options->recording.settings.fps, 30.0);
+    }
 }
 
 // What kind of file an output is does not hang on the case of its name.

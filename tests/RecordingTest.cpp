@@ -355,15 +355,22 @@ TEST(RecordingInput, BadInputStopsWithOneLineAndStatus2AndLeavesNoFile) {
     fs::current_path(oldFolder);
 }
 
-TEST(RecordingInput, RunThatDoesNotEndLeavesNoFile) {
+// A run stopped by --max-reads keeps the reads it recorded, the last one included.
+TEST(RecordingInput, RunStoppedAtTheReadLimitKeepsWhatItRecorded) {
+    constexpr uint64_t kLimit = 30;
     for (const char* name : {"run.gif", "run.mkv"}) {
         if (std::string(name) == "run.mkv" && !ffmpegOnPath()) continue;
         TempFolder folder;
         HostOptions options = scriptedRun(folder, name);
-        options.run.script.snapshots.clear();
-        options.run.maxReads = 30;
+        options.run.maxReads = kLimit;
         EXPECT_EQ(runQuietly(options), 3) << name;
-        EXPECT_TRUE(folder.names().empty()) << name << " left " << folder.names().front();
+        EXPECT_TRUE(fs::file_size(folder.path / name) > 0) << name;
+        if (std::string(name) != "run.gif") continue;
+        int totalCs = 0;
+        std::vector<Showing> showings = decodeGif(folder.path / name, totalCs);
+        EXPECT_EQ(totalCs, static_cast<int>(kLimit * 100 / kRate));
+        int lastCs = static_cast<int>((kLimit - 1) * 100 / kRate);
+        EXPECT_TRUE(shownAt(showings, lastCs) == scaledSnapshot(folder.path / (std::to_string(kLimit) + ".png")));
     }
 }
 

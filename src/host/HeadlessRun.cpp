@@ -36,6 +36,6 @@ int runHeadless(const RunOptions& run, const RecordingOptions& recordingOptions)
         if (!recordings.onRead(m, frames, failure)) throw RunStopped{1, failure};
     };
     machine.onKeyboardRead(onRead);
-    int status = runIntro(machine);
+    int status = runIntro(machine, run.loop ? &player : nullptr);
     return player.finish(recordings.finish(status));
 }

@@ -134,6 +134,9 @@ void addRecordingOptions(CLI::App& app, OptionTexts& texts, HostOptions& options
                    "(default: the pace, 70.086).")
         ->type_name("RATE")
         ->group(group);
+    app.add_flag("--loop", options.run.loop,
+                 "When the intro ends, start it again from the title, forever (with --demo, its keys again).")
+        ->group(group);
     app.add_flag("--demo", options.demo,
                  "Press the keys by themselves, as a viewer would: the title for 3 s, the first routine "
                  "for 9 s with one freeze, the second for 10 s (about 22 s at the pace). Not with --keys.")

@@ -12,7 +12,7 @@ void ScriptPlayer::onRead(PcMachine& machine) const {
     if (read > maxReads_) {
         throw RunStopped{kStatusReadLimit, "the intro has not ended after " + std::to_string(maxReads_) + " keyboard reads"};
     }
-    auto key = script_.keys.find(read);
+    auto key = script_.keys.find(read - keysFrom_);
     if (key != script_.keys.end()) machine.keyboardPort = key->second;
     if (captures_ != nullptr) capture(machine);
 }

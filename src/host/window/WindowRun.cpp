@@ -107,6 +107,8 @@ public:
     }
     // The run's status, 1 if captures are still owed when the window closes.
     int finish(int status) const { return player_.finish(status); }
+    // The intro on the machine, once or (--loop) again and again.
+    int runIntroOn(PcMachine& machine, bool loop) { return runIntro(machine, loop ? &player_ : nullptr); }
 
     void report() const {
         std::fprintf(stderr, "littleintro: scaled by %s\n", display_.rendererDescription().c_str());
@@ -263,7 +265,7 @@ int runWindow(const RunOptions& run, const WindowOptions& window, const Recordin
         auto onRead = [&session](PcMachine& m) { session.onRead(m); };
         machine.onKeyboardRead(onRead);
         if (!session.startRecording(machine)) return 2;
-        int status = runIntro(machine);
+        int status = session.runIntroOn(machine, run.loop);
         // Closing the window, the intro's end and a stop signal keep the recordings.
         status = session.stopRecording(status);
         if (window.paceReport) session.report();
