@@ -1,7 +1,9 @@
 #include "host/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -36,6 +38,8 @@ struct OptionTexts {
     std::optional<std::string> filter;
     std::optional<std::string> renderer;
     std::optional<std::string> captureDir;
+    std::optional<std::string> windowId;
+    bool root = false;
     std::vector<std::string> presentedCaptures;
     std::vector<std::string> records;
     std::optional<std::string> recordQuality;
@@ -44,8 +48,9 @@ struct OptionTexts {
 };
 
 // The options that only the window uses, refused with --headless.
-constexpr const char* kWindowOnly[] = {"--scale",       "--fullscreen",        "--filter",     "--renderer",
-                                       "--capture-dir", "--capture-presented", "--pace-report"};
+constexpr const char* kWindowOnly[] = {"--scale",       "--fullscreen",        "--filter",      "--renderer",
+                                       "--capture-dir", "--capture-presented", "--pace-report", "--window-id",
+                                       "--root"};
 
 // The names of --filter and --renderer, and what each names.
 constexpr std::string_view kFilterNames[] = {"sharp", "nearest", "linear"};
@@ -75,11 +80,42 @@ void addWindowOptions(CLI::App& app, OptionTexts& texts, WindowOptions& window) 
                    "Folder for the Ctrl+F5 screenshots and Ctrl+F7 recordings (default: the current one).")
         ->type_name("DIR")
         ->group(group);
+    app.add_option("--window-id", texts.windowId,
+                   "Draw into the X window ID (decimal or 0x hex) that another program made, at its size, "
+                   "as a screensaver: with --demo and --loop unless --keys is given.")
+        ->type_name("ID")
+        ->group(group);
+    app.add_flag("--root", texts.root,
+                 "As XScreenSaver starts its screensavers: draw into the window in XSCREENSAVER_WINDOW, as "
+                 "--window-id does.")
+        ->group(group);
     // For tests and measurements, not shown in --help.
     app.add_option("--capture-presented", texts.presentedCaptures,
                    "READ:FILE.png: the window's pixels at the READ-th read.")
         ->group("");
     app.add_flag("--pace-report", window.paceReport, "Tell on stderr how steady the pace was.")->group("");
+}
+
+// An X window's number, as X tools print it (0x1a00005) or in decimal.
+uint64_t parseWindowId(const std::string& option, const std::string& text) {
+    bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    uint64_t id = 0;
+    const char* end = text.data() + text.size();
+    auto parsed = std::from_chars(text.data() + (hex ? 2 : 0), end, id, hex ? 16 : 10);
+    if (text.empty() || parsed.ec != std::errc{} || parsed.ptr != end || id == 0 || id > UINT32_MAX) {
+        throw ScriptError{option + ": expected an X window's number, as 0x1a00005 or 27262981, " + got(text)};
+    }
+    return id;
+}
+
+// --window-id, or --root with the window XScreenSaver names in the environment.
+std::optional<uint64_t> foreignWindow(const OptionTexts& texts) {
+    if (texts.windowId && texts.root) throw ScriptError{"--window-id and --root name two windows: give one"};
+    if (texts.windowId) return parseWindowId("--window-id", *texts.windowId);
+    if (!texts.root) return std::nullopt;
+    const char* named = std::getenv("XSCREENSAVER_WINDOW");
+    if (named == nullptr) throw ScriptError{"--root: XSCREENSAVER_WINDOW is not set (give --window-id ID)"};
+    return parseWindowId("--root: XSCREENSAVER_WINDOW", named);
 }
 
 void checkFolder(const std::string& path) {
@@ -102,6 +138,7 @@ void finishWindowOptions(const CLI::App& app, const OptionTexts& texts, HostOpti
     if (texts.scale) window.scale = static_cast<int>(parseWholeNumber("--scale", *texts.scale, 1, kMostScale));
     if (texts.filter) window.filter = kFilters[parseChoice("--filter", *texts.filter, kFilterNames)];
     if (texts.renderer) window.renderer = kRenderers[parseChoice("--renderer", *texts.renderer, kRendererNames)];
+    window.windowId = foreignWindow(texts);
     if (texts.captureDir) {
         checkFolder(*texts.captureDir);
         window.captureDir = *texts.captureDir;
@@ -146,6 +183,11 @@ void addRecordingOptions(CLI::App& app, OptionTexts& texts, HostOptions& options
 // Checks the recording target and turns --demo into its key script; throws ScriptError.
 void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
     if (options.demo && texts.script.keys) throw ScriptError{"--demo presses its own keys: drop --keys"};
+    // A screensaver shows the demo, again and again.
+    if (options.window.windowId) {
+        options.demo = options.demo || !texts.script.keys;
+        options.run.loop = true;
+    }
     if (options.demo) options.run.script.keys = demoKeys(ModePace(options.run.fps));
     // At a fast pace the demo takes more reads than the usual limit allows: the limit
     // then runs from the demo's last key, unless one is given.
