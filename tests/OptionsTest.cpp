@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Version.h"
+#include "host/HelpFormat.h"
 #include "host/Options.h"
 #include "host/run/OptionValue.h"
 
@@ -227,6 +228,22 @@ std::string readme() {
     return text.str();
 }
 
+// The help reads well in a terminal: within 80 columns, one blank line at most
+// between parts, every option told in the program's own words.
+TEST(Options, HelpFitsEightyColumnsInOneVoice) {
+    std::string help = helpText();
+    std::istringstream lines(help);
+    bool blank = false;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(columnsOf(line), 80u) << line;
+        EXPECT_FALSE(blank && line.empty()) << "two blank lines";
+        blank = line.empty();
+    }
+    EXPECT_EQ(help.find("help message"), std::string::npos);
+    EXPECT_EQ(help.find("ticks"), std::string::npos);
+    EXPECT_NE(help.back(), '\n');
+}
+
 // The help names the window's keys and the defaults, and the README tells of every
 // option and every key the help names.
 TEST(Options, HelpListsTheKeysAndDefaultsAndMatchesTheReadme) {
@@ -237,7 +254,10 @@ TEST(Options, HelpListsTheKeysAndDefaultsAndMatchesTheReadme) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
         EXPECT_NE(manual.find("| " + std::string(key) + " |"), std::string::npos) << key;
     }
-    EXPECT_NE(help.find("default: 100,000 headless, none in the window"), std::string::npos);
+    std::string words;  // the help as one line: its wrapping set aside
+    std::istringstream all(help);
+    for (std::string word; all >> word;) words += (words.empty() ? "" : " ") + word;
+    EXPECT_NE(words.find("default: 100,000 headless, none in the window"), std::string::npos);
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
         size_t start = line.find("--");

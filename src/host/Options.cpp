@@ -11,6 +11,7 @@
 
 #include "Version.h"
 #include "host/files/CaptureFiles.h"
+#include "host/HelpFormat.h"
 #include "host/files/OutputTarget.h"
 #include "host/recording/Recorder.h"
 #include "host/run/DemoScript.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr const char* kWindowKeys =
     "Keys in the window:\n"
-    "  SPACE      on the title, go on; in the first routine, stop and restart the flow\n"
+    "  SPACE      on the title, go on; in the first routine, stop or restart the flow\n"
     "  ESC        in the first routine, on to the second; in the second, end\n"
     "  Alt+Enter  fullscreen on and off\n"
     "  Ctrl+F5    save a screenshot, littleintro-NNNN.png, in --capture-dir\n"
@@ -69,7 +70,8 @@ void addWindowOptions(CLI::App& app, OptionTexts& texts, WindowOptions& window) 
         ->group(group);
     app.add_flag("--fullscreen", window.fullscreen, "Start in fullscreen (Alt+Enter toggles it).")->group(group);
     app.add_option("--filter", texts.filter,
-                   "Scaling: sharp (nearest to a whole multiple, then smooth; the default), nearest or linear.")
+                   "How to scale: sharp (nearest to a whole multiple, then smooth; the default), nearest or "
+                   "linear.")
         ->type_name("sharp|nearest|linear")
         ->group(group);
     app.add_option("--renderer", texts.renderer,
@@ -77,7 +79,7 @@ void addWindowOptions(CLI::App& app, OptionTexts& texts, WindowOptions& window) 
         ->type_name("auto|gpu|cpu")
         ->group(group);
     app.add_option("--capture-dir", texts.captureDir,
-                   "Folder for the Ctrl+F5 screenshots and Ctrl+F7 recordings (default: the current one).")
+                   "Save the Ctrl+F5 screenshots and Ctrl+F7 recordings in DIR (default: the current folder).")
         ->type_name("DIR")
         ->group(group);
     app.add_option("--window-id", texts.windowId,
@@ -168,7 +170,7 @@ void addRecordingOptions(CLI::App& app, OptionTexts& texts, HostOptions& options
         ->group(group);
     app.add_option("--record-fps", texts.recordFps,
                    "A video's frames a second, from 1 to 240, each the picture shown at its time "
-                   "(default: the pace, 70.086).")
+                   "(default: 30 for .mp4 and .webm to share, else the pace, 70.086).")
         ->type_name("RATE")
         ->group(group);
     app.add_flag("--loop", options.run.loop,
@@ -234,8 +236,10 @@ ParsedOptions refusal(const std::string& message) { return {std::nullopt, 2, "li
 ParsedOptions parseOptions(int argc, const char* const* argv) {
     CLI::App app{
         "littleintro: a very little VGA intro on an emulated PC.\n"
-        "With no option it runs in a window; --headless runs it with no display, for scripts.",
+        "With no option it runs in a window; --headless runs it with no display,\nfor scripts.",
         "littleintro"};
+    app.formatter(std::make_shared<HelpFormat>());
+    app.set_help_flag("-h,--help", "Print the options and the window's keys, and exit.");
     app.set_version_flag("-V,--version", "littleintro " LITTLEINTRO_VERSION, "Print \"littleintro VERSION\" and exit.");
     app.footer(kWindowKeys);
     HostOptions options;
@@ -244,7 +248,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                  "Run with no display and no waiting; keys come only from --keys or --demo.");
     addScriptOptions(app, texts.script, "100,000 headless, none in the window");
     app.add_option("--fps", texts.fps,
-                   "Ticks (keyboard reads) a second, from 0.01 to 10000; 0 runs as fast as it can "
+                   "Keyboard reads a second, from 0.01 to 10000; 0 runs as fast as it can "
                    "(default: the mode's refresh, 70.086 Hz or 59.94 Hz; Ctrl+F11 and Ctrl+F12 halve and double it).")
         ->type_name("RATE");
     addWindowOptions(app, texts, options.window);
@@ -255,9 +259,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     } catch (const CLI::CallForVersion& version) {
         return {std::nullopt, 0, version.what()};
     } catch (const CLI::CallForHelp&) {
-        std::string help = app.help();
-        if (!help.empty() && help.back() == '\n') help.pop_back();
-        return {std::nullopt, 0, help};
+        return {std::nullopt, 0, tidyHelp(app.help())};
     } catch (const CLI::ParseError& error) {
         return refusal(describeParseError(app, error));
     } catch (const ScriptError& error) {

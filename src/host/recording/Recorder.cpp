@@ -27,7 +27,13 @@ std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate
                                        Existing existing, std::string& reason) {
     if (!checkRecordingPath(path, reason)) return nullptr;
     if (extensionOf(path) == ".gif") return GifRecorder::open(path, existing, reason);
-    return VideoRecorder::open(path, settings.fps.value_or(videoRate), settings, existing, reason);
+    return VideoRecorder::open(path, fpsOf(path, settings, videoRate), settings, existing, reason);
+}
+
+double fpsOf(const std::string& path, const RecordingSettings& settings, double pace) {
+    std::string extension = extensionOf(path);
+    bool shared = settings.quality == RecordingQuality::Share && (extension == ".mp4" || extension == ".webm");
+    return settings.fps.value_or(shared ? kShareFps : pace);
 }
 
 int scaleOf(const std::string& path, const RecordingSettings& settings) {

@@ -18,8 +18,9 @@ struct RecordingSettings {
     // N × 640 by N × 480, the picture's pixels N × N times over; by default 1 for a
     // GIF and an .mkv, 2 for .mp4 and .webm (see VideoRecorder.h).
     std::optional<int> scale;
-    // A video's frames a second, each the picture shown at its time; by default the
-    // pace of the mode in force when the recording starts.
+    // A video's frames a second, each the picture shown at its time; by default 30
+    // for .mp4 and .webm to share, else the pace of the mode in force when the
+    // recording starts.
     std::optional<double> fps;
 };
 
@@ -46,3 +47,6 @@ RecordingRequest parseRecordingRequest(const std::string& text);
 constexpr int kMostRecordingScale = 4;
 constexpr double kLeastRecordingFps = 1;
 constexpr double kMostRecordingFps = 240;
+// The frames a second of a video to share: fewer than half the pace's, and each
+// still the picture shown at its time.
+constexpr double kShareFps = 30;

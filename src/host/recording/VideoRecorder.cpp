@@ -27,9 +27,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kStall = std::chrono::seconds(VideoRecorder::kStallSeconds);
 
-// The settings of --record-quality share, chosen from the sizes, times and SSIM
-// measured for the --demo run (README.md, "Sharing a recording").
-constexpr const char* kShareMp4Crf = "23";
+// The settings of --record-quality share (at 30 frames a second), chosen from the
+// sizes, times and SSIM measured for the --demo run (README.md, "Sharing a
+// recording"): the 22 s in 8 MB, SSIM 0.984, in less time than `high` takes.
+const std::vector<std::string> kShareMp4 = {"-preset", "medium", "-crf", "24"};
 const std::vector<std::string> kShareWebm = {"-crf", "32", "-deadline", "realtime", "-cpu-used", "8"};
 
 // The lossy formats keep 4:2:0 chroma, one colour sample for each 2 × 2 pixels,
@@ -70,9 +71,10 @@ std::vector<std::string> mp4Arguments(RecordingQuality quality, int scale) {
     if (quality == RecordingQuality::Lossless) {
         return joined(joined(scaledRgb(scale), {"-c:v", "libx264rgb", "-preset", "veryfast", "-qp", "0"}), mp4);
     }
-    const char* crf = quality == RecordingQuality::High ? "12" : kShareMp4Crf;
-    return joined(joined(scaledBt709(scale), {"-c:v", "libx264", "-preset", "veryfast", "-crf", crf, "-aq-mode", "0"}),
-                  mp4);
+    std::vector<std::string> x264 = {"-c:v", "libx264", "-aq-mode", "0"};
+    x264 = joined(x264, quality == RecordingQuality::High ? std::vector<std::string>{"-preset", "veryfast", "-crf", "12"}
+                                                          : kShareMp4);
+    return joined(joined(scaledBt709(scale), x264), mp4);
 }
 
 std::vector<std::string> webmArguments(RecordingQuality quality, int scale) {

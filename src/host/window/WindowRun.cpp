@@ -226,7 +226,7 @@ private:
         double rate = pace_.ticksPerSecond(machine.vga.mode);
         char note[48];
         if (rate > 0) {
-            std::snprintf(note, sizeof note, "%.2f ticks a second", rate);
+            std::snprintf(note, sizeof note, "%.2f keyboard reads a second", rate);
         } else {
             std::snprintf(note, sizeof note, "as fast as it can");
         }
