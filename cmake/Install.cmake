@@ -2,7 +2,8 @@
 #   bin/littleintro
 #   lib/littleintro/littleintro-window.so (the window, loaded when one is opened)
 #   share/littleintro/LITTLE.COM and a dosbox.conf that mounts that folder
-#   share/littleintro/littleintro.img, the floppy that boots a PC into LITTLE.COM
+#   share/littleintro/littleintro.img, the floppy that boots a PC into LITTLE.COM,
+#   and littleintro.iso, a CD that boots the same floppy
 #   share/man/man1/littleintro.1.gz
 #   share/applications/littleintro.desktop
 #   share/xscreensaver/config/littleintro.xml, XScreenSaver's entry
@@ -52,6 +53,9 @@ if(TARGET little_com)
 endif()
 if(TARGET little_image)
   install(FILES ${LITTLE_IMAGE} DESTINATION ${LITTLEINTRO_DATADIR})
+  if(XORRISO)
+    install(FILES ${LITTLE_ISO} DESTINATION ${LITTLEINTRO_DATADIR})
+  endif()
 endif()
 
 # The man page with the version filled in; the changelog, compressed as Debian

@@ -70,7 +70,8 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
         {{"--record", "900-200:x.gif"}, "--record: expected FIRST-LAST:FILE with FIRST at most LAST, got 900-200"},
         {{"--record", "0-5:x.gif"}, "--record: read number: expected a whole number from 1 up, got 0"},
         {{"--record", "5-:"}, "--record: expected FIRST-LAST:FILE, got 5-:"},
-        {{"--record", "1-2:x.gif", "--record", "x.gif"}, "x.gif is named for two outputs: give each output a file of its own"},
+        {{"--record", "1-2:x.gif", "--record", "x.gif"},
+         "x.gif is named for two outputs: give each output a file of its own"},
         {{"--window-id", "zz"}, "--window-id: expected an X window's number, as 0x1a00005 or 27262981, got zz"},
         {{"--window-id", "0x"}, "--window-id: expected an X window's number, as 0x1a00005 or 27262981, got 0x"},
         {{"--window-id", "0x100000000"},
@@ -146,10 +147,8 @@ TEST(Options, RecordTakesARangeOfReadsOrTheWholeRun) {
         uint64_t first, last;
     };
     const Case cases[] = {
-        {"200-900:clip.mkv", "clip.mkv", 200, 900},
-        {"0200-200:a:b.gif", "a:b.gif", 200, 200},
-        {"200-:tail.gif", "tail.gif", 200, UINT64_MAX},
-        {"./200-900:x.gif", "./200-900:x.gif", 1, UINT64_MAX},
+        {"200-900:clip.mkv", "clip.mkv", 200, 900},     {"0200-200:a:b.gif", "a:b.gif", 200, 200},
+        {"200-:tail.gif", "tail.gif", 200, UINT64_MAX}, {"./200-900:x.gif", "./200-900:x.gif", 1, UINT64_MAX},
         {"12:34.gif", "12:34.gif", 1, UINT64_MAX},
     };
     for (const Case& c : cases) {

@@ -22,7 +22,7 @@ int runHeadless(const RunOptions& run, const RecordingOptions& recordingOptions)
     CaptureFiles files;
     ScriptPlayer player(run.script, run.maxReads, &files);
     ModePace pace(run.fps);
-    FrameMaker frames;  // made only at the reads a recording wants them
+    FrameMaker frames;  // made only at the reads a snapshot or a recording wants them
     RecordingClips recordings(recordingOptions.requests, recordingOptions.settings, pace);
     std::string message;
     if (!recordings.startWithRun(machine, message)) {
@@ -31,7 +31,7 @@ int runHeadless(const RunOptions& run, const RecordingOptions& recordingOptions)
     }
     recordings.reportEvery(5.0);
     auto onRead = [&player, &recordings, &frames](PcMachine& m) {
-        player.onRead(m);
+        player.onRead(m, frames);
         std::string failure;
         if (!recordings.onRead(m, frames, failure)) throw RunStopped{1, failure};
     };

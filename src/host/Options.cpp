@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Version.h"
-#include "host/files/CaptureFiles.h"
 #include "host/HelpFormat.h"
+#include "host/files/CaptureFiles.h"
 #include "host/files/OutputTarget.h"
 #include "host/recording/Recorder.h"
 #include "host/run/DemoScript.h"
@@ -49,9 +49,9 @@ struct OptionTexts {
 };
 
 // The options that only the window uses, refused with --headless.
-constexpr const char* kWindowOnly[] = {"--scale",       "--fullscreen",        "--filter",      "--renderer",
-                                       "--capture-dir", "--capture-presented", "--pace-report", "--window-id",
-                                       "--root"};
+constexpr const char* kWindowOnly[] = {"--scale",       "--fullscreen",  "--filter",
+                                       "--renderer",    "--capture-dir", "--capture-presented",
+                                       "--pace-report", "--window-id",   "--root"};
 
 // The names of --filter and --renderer, and what each names.
 constexpr std::string_view kFilterNames[] = {"sharp", "nearest", "linear"};
@@ -207,7 +207,8 @@ void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
         settings.quality = kQualities[parseChoice("--record-quality", *texts.recordQuality, kQualityNames)];
     }
     if (texts.recordScale) {
-        settings.scale = static_cast<int>(parseWholeNumber("--record-scale", *texts.recordScale, 1, kMostRecordingScale));
+        settings.scale =
+            static_cast<int>(parseWholeNumber("--record-scale", *texts.recordScale, 1, kMostRecordingScale));
     }
     if (texts.recordFps) {
         settings.fps = parseDecimal("--record-fps", *texts.recordFps, kLeastRecordingFps, kMostRecordingFps);

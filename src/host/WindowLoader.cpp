@@ -22,8 +22,7 @@ std::string modulePath() {
 
 }  // namespace
 
-int runWindowFromModule(const RunOptions& run, const WindowOptions& window,
-                        const RecordingOptions& recording) {
+int runWindowFromModule(const RunOptions& run, const WindowOptions& window, const RecordingOptions& recording) {
     // A stop signal that comes while the module loads waits for the module's own
     // handlers (the entry lets it through), so that it ends the window's run.
     sigset_t stops = stopSignals();

@@ -30,6 +30,7 @@ expected=(bin/littleintro share/applications/littleintro.desktop
 [ -e "$build/LITTLE.COM" ] && expected+=(share/littleintro/LITTLE.COM share/littleintro/dosbox.conf)
 [ -e "$build/src/lib/littleintro/littleintro-window.so" ] && expected+=(lib/littleintro/littleintro-window.so)
 [ -e "$build/littleintro.img" ] && expected+=(share/littleintro/littleintro.img)
+[ -e "$build/littleintro.iso" ] && expected+=(share/littleintro/littleintro.iso)
 (cd "$root$prefix" && find . -type f | sed 's|^\./||' | sort) >"$work/files.txt"
 printf '%s\n' "${expected[@]}" | sort >"$work/expected.txt"
 diff "$work/expected.txt" "$work/files.txt" >/dev/null || fail "installed files differ: $(diff "$work/expected.txt" "$work/files.txt" | grep '^[<>]' | tr '\n' ' ')"

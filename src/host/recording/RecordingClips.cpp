@@ -13,9 +13,7 @@ RecordingClips::RecordingClips(const std::vector<RecordingRequest>& requests, co
 
 bool RecordingClips::begin(Clip& clip, const PcMachine& machine, std::string& message) {
     clip.begun = true;
-    if (!clip.recording->start(machine, message)) return false;
-    tell(message);
-    return true;
+    return clip.recording->start(machine, message);
 }
 
 bool RecordingClips::startWithRun(const PcMachine& machine, std::string& message) {
@@ -48,8 +46,7 @@ int RecordingClips::finish(int status) {
         if (!clip.begun) {
             if (status == 0 || status == kStatusReadLimit) {
                 tell(clip.request.path + " not recorded: the run " + (status == 0 ? "ended" : "stopped") + " at read " +
-                     std::to_string(lastRead) +
-                     ", before read " + std::to_string(clip.request.first));
+                     std::to_string(lastRead) + ", before read " + std::to_string(clip.request.first));
             }
             missing = true;
         } else if (clip.recording->active() && keeps) {

@@ -12,8 +12,8 @@ class FrameMaker;
 struct PcMachine;
 
 // The --record files of a run, each of its own reads: the whole run, or a range
-// (a clip). A clip starts at its first read and is completed at its last; each
-// start and end is told on stderr.
+// (a clip). A clip starts at its first read and is completed at its last, which
+// is told on stderr.
 //
 //   RecordingClips clips(requests, settings, pace);
 //   before the run:     clips.startWithRun(machine, message), false: status 2

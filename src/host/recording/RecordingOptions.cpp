@@ -7,7 +7,8 @@
 namespace {
 
 bool isRange(const std::string& text) {
-    return !text.empty() && text.front() >= '0' && text.front() <= '9' && std::count(text.begin(), text.end(), '-') == 1 &&
+    return !text.empty() && text.front() >= '0' && text.front() <= '9' &&
+           std::count(text.begin(), text.end(), '-') == 1 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
 }
 

@@ -22,9 +22,8 @@ bool RecordingSwitch::start(const PcMachine& machine, std::string& message) {
     bool named = path_ && !pathUsed_;  // the --record file, named on the command line
     std::string path = nextPath();
     std::string reason;
-    recorder_ =
-        openRecorder(path, pace_.chosenRate(machine.vga.mode), settings_, named ? Existing::Replace : Existing::Keep,
-                     reason);
+    recorder_ = openRecorder(path, pace_.chosenRate(machine.vga.mode), settings_,
+                             named ? Existing::Replace : Existing::Keep, reason);
     if (!recorder_) {
         message = reason;
         failed_ = true;
@@ -49,7 +48,7 @@ bool RecordingSwitch::stop(std::string& message) {
 bool RecordingSwitch::onRead(const PcMachine& machine, FrameMaker& frames, std::string& message) {
     if (!active()) return true;
     uint64_t read = machine.keyboardReads;
-    bool taken = recorder_->wantsFrame() || frames.madeAt(read);
+    bool taken = recorder_->wantsFrame();
     double seconds = pace_.secondsPerRead(machine.vga.mode);
     if (!recorder_->addFrame(taken ? &frames.at(machine.vga, read) : nullptr, seconds)) return stop(message);
     recorded_ += seconds;

@@ -72,8 +72,9 @@ std::vector<std::string> mp4Arguments(RecordingQuality quality, int scale) {
         return joined(joined(scaledRgb(scale), {"-c:v", "libx264rgb", "-preset", "veryfast", "-qp", "0"}), mp4);
     }
     std::vector<std::string> x264 = {"-c:v", "libx264", "-aq-mode", "0"};
-    x264 = joined(x264, quality == RecordingQuality::High ? std::vector<std::string>{"-preset", "veryfast", "-crf", "12"}
-                                                          : kShareMp4);
+    x264 =
+        joined(x264, quality == RecordingQuality::High ? std::vector<std::string>{"-preset", "veryfast", "-crf", "12"}
+                                                       : kShareMp4);
     return joined(joined(scaledBt709(scale), x264), mp4);
 }
 
@@ -81,8 +82,8 @@ std::vector<std::string> webmArguments(RecordingQuality quality, int scale) {
     const std::vector<std::string> vp9 = {"-c:v", "libvpx-vp9", "-b:v", "0", "-row-mt", "1"};
     const std::vector<std::string> webm = {"-f", "webm"};
     if (quality == RecordingQuality::Lossless) {
-        return joined(joined(joined(scaledRgb(scale), {"-pix_fmt", "gbrp", "-lossless", "1", "-deadline", "good",
-                                                       "-cpu-used", "8"}),
+        return joined(joined(joined(scaledRgb(scale),
+                                    {"-pix_fmt", "gbrp", "-lossless", "1", "-deadline", "good", "-cpu-used", "8"}),
                              vp9),
                       webm);
     }
@@ -99,8 +100,8 @@ std::vector<std::string> encoderArguments(const std::string& extension, Recordin
     // Version 3 codes each frame in 16 slices, which ffmpeg's threads code at
     // once (version 1 has one slice, one thread); the slices cost a few percent
     // in size.
-    return joined(scaledRgb(scale),
-                  {"-c:v", "ffv1", "-level", "3", "-slices", "16", "-threads", "0", "-pix_fmt", "bgr0", "-f", "matroska"});
+    return joined(scaledRgb(scale), {"-c:v", "ffv1", "-level", "3", "-slices", "16", "-threads", "0", "-pix_fmt",
+                                     "bgr0", "-f", "matroska"});
 }
 
 // ffmpeg in a process group of its own (the terminal's signals reach littleintro
@@ -170,7 +171,8 @@ bool VideoRecorder::launch(std::string& reason) {
     std::vector<std::string> arguments = {"ffmpeg",     "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                           "-f",         "rawvideo",     "-pix_fmt",  "rgb24", "-s",       "640x480",
                                           "-framerate", rate,           "-i",        "pipe:0"};
-    for (std::string& argument : encoderArguments(extensionOf(file_.path()), settings_.quality, scaleOf(file_.path(), settings_))) {
+    for (std::string& argument :
+         encoderArguments(extensionOf(file_.path()), settings_.quality, scaleOf(file_.path(), settings_))) {
         arguments.push_back(argument);
     }
     arguments.push_back(file_.temporaryPath());
@@ -205,16 +207,12 @@ VideoRecorder::~VideoRecorder() {
 
 // The picture is kept as sent, and only the frame's damage is taken into it.
 bool VideoRecorder::addFrame(const DisplayFrame* frame, double seconds) {
-    if (frame != nullptr) {
-        damage_.note(*frame);
-        if (frame->paletteChanged) damage_.noteAll();
-    }
     int64_t repeats = ticksAt(elapsed_ + seconds, rate_) - ticksAt(elapsed_, rate_);
     elapsed_ += seconds;
     if (repeats <= 0 || !broken_.empty() || frame == nullptr) return broken_.empty();
     picture_.resize(size_t{3} * kRecordingWidth * kRecordingHeight);
     damage_.copyColours(*frame, picture_.data());
-    damage_.clear();
+    damage_.taken(*frame);
     for (int64_t i = 0; i < repeats && send(picture_.data(), picture_.size()); ++i) ++frames_;
     return broken_.empty();
 }

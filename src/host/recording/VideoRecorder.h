@@ -6,8 +6,8 @@
 
 #include "host/files/OutputFile.h"
 #include "host/recording/Recorder.h"
-#include "host/recording/RecordingOptions.h"
 #include "host/recording/RecordingFrame.h"
+#include "host/recording/RecordingOptions.h"
 
 // True for the video names a recording may have: .mp4, .webm and .mkv.
 bool isVideoExtension(const std::string& extension);
@@ -34,9 +34,8 @@ class VideoRecorder : public Recorder {
 public:
     static constexpr int kStallSeconds = 10;
 
-    static std::unique_ptr<VideoRecorder> open(const std::string& path, double rate,
-                                               const RecordingSettings& settings, Existing existing,
-                                               std::string& reason);
+    static std::unique_ptr<VideoRecorder> open(const std::string& path, double rate, const RecordingSettings& settings,
+                                               Existing existing, std::string& reason);
     ~VideoRecorder() override;
 
     bool wantsFrame() const override { return true; }
@@ -59,6 +58,6 @@ private:
     pid_t ffmpeg_ = -1;
     std::string broken_;  // why the frames stopped going to ffmpeg
     uint64_t frames_ = 0;
-    RecordingDamage damage_;        // what changed since the picture was sent
+    RecordingDamage damage_{true};  // what changed since the picture was sent, new colours too
     std::vector<uint8_t> picture_;  // the picture sent, 640 × 480 RGB
 };

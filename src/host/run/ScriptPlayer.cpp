@@ -6,21 +6,22 @@
 #include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
 
-void ScriptPlayer::onRead(PcMachine& machine) const {
+void ScriptPlayer::onRead(PcMachine& machine, FrameMaker& frames) const {
     stopIfSignalled();
     uint64_t read = machine.keyboardReads;
     if (read > maxReads_) {
-        throw RunStopped{kStatusReadLimit, "the intro has not ended after " + std::to_string(maxReads_) + " keyboard reads"};
+        throw RunStopped{kStatusReadLimit,
+                         "the intro has not ended after " + std::to_string(maxReads_) + " keyboard reads"};
     }
     auto key = script_.keys.find(read - keysFrom_);
     if (key != script_.keys.end()) machine.keyboardPort = key->second;
-    if (captures_ != nullptr) capture(machine);
+    if (captures_ != nullptr) capture(machine, frames);
 }
 
-void ScriptPlayer::capture(const PcMachine& machine) const {
+void ScriptPlayer::capture(const PcMachine& machine, FrameMaker& frames) const {
     uint64_t read = machine.keyboardReads;
     for (const Capture& snapshot : script_.snapshots) {
-        if (snapshot.read == read) captures_->snapshot(snapshot, renderDisplay(machine.vga, read));
+        if (snapshot.read == read) captures_->snapshot(snapshot, toRgb(frames.at(machine.vga, read)));
     }
     for (const Capture& dump : script_.dumps) {
         if (dump.read == read) captures_->dump(dump, machine.vga.dump());
