@@ -5,10 +5,17 @@
 #include "flow/ProgramFlow.h"
 #include "host/run/OptionValue.h"
 #include "host/run/RunStopped.h"
+#include "host/run/Script.h"
 #include "host/run/ScriptPlayer.h"
 #include "host/run/Tell.h"
 #include "platform/PcPlatform.h"
 #include "platform/emulated/PcMachine.h"
+
+std::unique_ptr<PcMachine> newMachine(const Script& script) {
+    auto machine = std::make_unique<PcMachine>();
+    machine->clock.fixed = script.clock;
+    return machine;
+}
 
 void startAgain(PcMachine& machine) {
     DosMemory fresh;
