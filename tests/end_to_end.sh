@@ -124,7 +124,7 @@ bad_inputs=("${bad_outputs[@]}"
 )
 # Paces a video's times cannot tell apart (each frame must have its own).
 command -v ffmpeg >/dev/null && bad_inputs+=(
-  "headless|--fps 10000 --record x.webm|a .webm keeps times in milliseconds, so at most 1000 frames a second"
+  "headless|--fps 10000 --record-quality high --record x.webm|a .webm keeps times in milliseconds, so at most 1000 frames a second"
   "headless|--fps 1500 --record x.mkv|a .mkv keeps times in milliseconds, so at most 1000 frames a second")
 for row in "${bad_inputs[@]}"; do
   IFS='|' read -r where args said <<<"$row"
