@@ -56,15 +56,22 @@ endfunction()
 set(BARE_BOOT ${BARE_BUILD_DIR}/BootSector.bin)
 set(BARE_STUB ${BARE_BUILD_DIR}/Stub.bin)
 set(BARE_IMAGE_MAKER ${BARE_DIR}/make_image.py)
-foreach(name BootSector Stub DosServices ProgramFile CpuCheck)
+foreach(name BootSector Stub DosServices ProgramFile PacingMonitor CpuCheck)
   bare_object(${BARE_DIR}/${name}.S)
 endforeach()
 bare_script(boot.ld)
 bare_script(stub.ld)
 bare_flat(${BARE_BOOT} "-T;${BARE_BUILD_DIR}/boot.ld" ${BARE_BUILD_DIR}/boot.ld ${BARE_BUILD_DIR}/BootSector.o)
 bare_flat(${BARE_STUB} "-T;${BARE_BUILD_DIR}/stub.ld" ${BARE_BUILD_DIR}/stub.ld ${BARE_BUILD_DIR}/Stub.o
-          ${BARE_BUILD_DIR}/DosServices.o ${BARE_BUILD_DIR}/ProgramFile.o ${BARE_BUILD_DIR}/CpuCheck.o)
+          ${BARE_BUILD_DIR}/DosServices.o ${BARE_BUILD_DIR}/ProgramFile.o ${BARE_BUILD_DIR}/PacingMonitor.o
+          ${BARE_BUILD_DIR}/CpuCheck.o)
 
+# The image's stub paces the program's keyboard reads to the display (PacingMonitor.S);
+# LITTLE_BARE_UNPACED makes one that runs it in real mode, as fast as the PC goes.
+option(LITTLE_BARE_UNPACED "littleintro.img runs LITTLE.COM unpaced, in real mode" OFF)
+if(LITTLE_BARE_UNPACED)
+  set(unpaced_option --unpaced)
+endif()
 set(LITTLE_IMAGE ${CMAKE_BINARY_DIR}/littleintro.img)
 set(LITTLE_ISO ${CMAKE_BINARY_DIR}/littleintro.iso)
 find_program(XORRISO xorriso)
@@ -77,6 +84,7 @@ endif()
 add_custom_command(
   OUTPUT ${LITTLE_IMAGE} ${cd_output}
   COMMAND ${Python3_EXECUTABLE} ${BARE_IMAGE_MAKER} ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${LITTLE_IMAGE} ${cd_option}
+          ${unpaced_option}
   DEPENDS ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${BARE_IMAGE_MAKER} ${BARE_DIR}/Layout.h
   COMMENT "Making littleintro.img")
 add_custom_target(little_image ALL DEPENDS ${LITTLE_IMAGE})

@@ -10,7 +10,9 @@ dumps. CASE is one of:
     each from an image of its own;
   files: LITTLE.COM moved, replaced, too large, missing or cut off by mtools, a
     stub with a bit flipped, and the restart of a PC without a keyboard controller;
-  faults: the image behind FAULTY_DISK, a BIOS stand-in whose reads fail.
+  faults: the image behind FAULTY_DISK, a BIOS stand-in whose reads fail;
+  pace: the program's reads a second in each routine, paced to the display;
+  unpaced: the walk again, the pacing off.
 Everything happens in the current folder (the QMP socket too).
 
 Usage: boot_in_qemu.py CASE LITTLEINTRO COLOUR_REGISTERS MAKE_IMAGE BOOT STUB COM [FAULTY_DISK]
@@ -362,7 +364,7 @@ def write_program(name, code):
 
 
 # The walk on each medium: the machine, how the image is attached, and what it is
-# made into first (a stick padded to 64 MB, a CD).
+# made into first (a stick padded to 64 MB, a CD, an image whose reads are not paced).
 WALKS = {
     "pc": ("pc", "floppy", None),
     "isapc": ("isapc", "floppy", None),
@@ -371,7 +373,13 @@ WALKS = {
     "usb-64m": ("q35", "usb-xhci", "64m"),
     "floppy-288": ("pc", "floppy-288", None),
     "cd": ("q35", "cd", "cd"),
+    "unpaced": ("pc", "floppy", "unpaced"),
 }
+# Reads a second of each routine, as the display refreshes in its mode; measured
+# over PACE_SECONDS from the count the monitor keeps at READ_COUNT.
+PACES = [("first routine", 0x13, 70.086), ("second routine", 0x12, 59.94)]
+PACE_SECONDS = 5
+READ_COUNT = 0x4F0
 TRY_AGAIN = "A key tries again, ESC restarts the PC."
 DISK_LINE = "The disk cannot be read. Ctrl+Alt+Del restarts the PC."
 
@@ -463,6 +471,27 @@ def fault_cases(image, faulty_disk):
     ]
 
 
+def paced_run(image, report):
+    """The program's reads a second in each routine, counted by the monitor and read
+    over QMP twice, PACE_SECONDS of the host's time apart."""
+    qemu = Qemu("pc", image, "pace")
+    try:
+        qemu.wait("the title", lambda: "Press SPACE to continue!" in text_of(qemu.memory(TEXT, 4000)))
+        for (routine, mode, expected), key in zip(PACES, ["spc", "esc"]):
+            qemu.key(key)
+            qemu.wait(f"mode {mode:02X}h", lambda: qemu.mode() == mode)
+            time.sleep(0.3)
+            first, began = struct.unpack("<I", qemu.memory(READ_COUNT, 4))[0], time.monotonic()
+            time.sleep(PACE_SECONDS)
+            last, ended = struct.unpack("<I", qemu.memory(READ_COUNT, 4))[0], time.monotonic()
+            rate = (last - first) / (ended - began)
+            report(f"{routine}: {rate:.2f} reads a second, the display {expected}")
+            if abs(rate / expected - 1) > 0.02:
+                raise Failure(f"{routine}: {rate:.2f} reads a second, not {expected} within 2%")
+    finally:
+        qemu.quit()
+
+
 def restart_without_keyboard_controller(image):
     """ESC at the end line restarts a PC that has no 8042 (a USB keyboard instead)."""
     qemu = check_screen("pc,i8042=off", "floppy", image("no-8042", program=write_program("end.com", [0xCD, 0x20])),
@@ -512,7 +541,8 @@ def main():
     if case in WALKS:
         machine, medium, made_into = WALKS[case]
         path = image(f"walk-{case}", "--clock", CLOCK, "--log", "all",
-                     *(["--cd", f"walk-{case}.iso"] if made_into == "cd" else []))
+                     *(["--cd", f"walk-{case}.iso"] if made_into == "cd" else []),
+                     *(["--unpaced"] if made_into == "unpaced" else []))
         if made_into == "cd":
             path = f"walk-{case}.iso"
         elif made_into == "64m":
@@ -526,6 +556,8 @@ def main():
         for name, path, expected in file_cases(image, com):
             screen(name, "pc", "floppy", path, expected)
         attempt("restart without a keyboard controller", lambda: restart_without_keyboard_controller(image))
+    if case == "pace":
+        attempt("the pace of each routine", lambda: paced_run(image("pace", "--clock", CLOCK), report))
     if case == "faults":
         for name, medium, path, expected in fault_cases(image, faulty_disk):
             screen(name, "pc", medium, path, expected)

@@ -278,6 +278,14 @@ logService:
     call logText
 1:  ret
 
+// AX in hexadecimal, when every service is logged.
+    .globl logWord
+logWord:
+    testb $2, logFlags
+    jz 1f
+    call logHex
+1:  ret
+
 logText:
     push %ax
     push %si

@@ -33,6 +33,7 @@ _start:
 memoryLimitKib: .word 0       // 0: as much as int 12h says
 heldClock:      .word 0xFFFF  // seconds in the low byte, minutes in the high, BCD; FFFFh: the clock runs
 logFlags:       .byte LOG_FLAGS  // bit 0: refused services to port E9h; bit 1: every service
+unpaced:        .byte 0       // 1: the program runs in real mode, its reads not paced
 
     .section .text
 begin:
@@ -112,7 +113,11 @@ copyProgram:
     movw %ax, %ss
     movw %bx, %sp
     pushw $0
-    pushw $0x0202
+    cmpb $0, unpaced
+    jne 2f
+    movw %sp, programSp
+    jmp enterMonitor
+2:  pushw $0x0202
     pushw %ax
     pushw $0x100
     movw %ax, %ds
@@ -142,6 +147,14 @@ readProgram:
 // Where int 21h 4Ch and int 20h come: the program is over.
     .globl programEnded
 programEnded:
+    smsw %ax                     // in the pacing monitor's task: back to real mode first
+    testb $1, %al
+    jz programEndedReal
+    .globl leaveMonitor
+leaveMonitor:
+    hlt
+    .globl programEndedReal
+programEndedReal:
     xorw %ax, %ax
     movw %ax, %ds
     movw $endedText, %si
@@ -178,6 +191,28 @@ offerAgain:
     je reboot
     call awaitRelease
     jmp runProgram
+
+// A fault in the program that the pacing monitor cannot run: the line, and the
+// fault on port E9h when logging.
+    .globl monitorFailed
+monitorFailed:
+    movw $monitorFaultText, %si
+    call logService
+    movw faultVector, %ax
+    call logWord
+    movw $monitorAtText, %si
+    call logService
+    movw faultCs, %ax
+    call logWord
+    movw $monitorColonText, %si
+    call logService
+    movw faultIp, %ax
+    call logWord
+    movw $newline, %si
+    call logService
+    movw $monitorFailedText, %si
+    movw $tryAgainText, %di
+    jmp offerAgain
 
 // The keyboard controller's reset line; then, for a PC without one (or whose
 // firmware does not pass it on), the chipset's reset control at port CF9h (a hard
@@ -288,6 +323,11 @@ needs386:    .asciz "This intro needs a 386 or later processor: this PC is halte
 endLine:     .asciz "The intro has ended. Press a key to run it again, or ESC to restart the PC."
 tryAgainText: .ascii "A key tries again, ESC restarts the PC."
 emptyText:   .byte 0
+monitorFailedText: .asciz "The program did what the pacing cannot run. "
+monitorFaultText: .asciz "pacing: fault "
+monitorAtText: .asciz " at "
+monitorColonText: .asciz ":"
+newline:     .asciz "\n"
 startedText: .asciz "program started\n"
 endedText:   .asciz "program ended\n"
 rebootText:  .asciz "restarting the PC\n"

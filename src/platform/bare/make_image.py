@@ -7,8 +7,9 @@ mtools (a folder for another loader, say): most of the floppy is left free.
 Any DOS or mtools sees an ordinary floppy with LITTLE.COM on it. With --cd, the
 floppy is also put on an El Torito CD that boots it by floppy emulation (xorriso).
 
-The stub's settings are for the tests: a cap on the memory, a clock held at a time,
-and a log of the DOS services on port E9h."""
+The stub's settings are for the tests and measurements: a cap on the memory, a
+clock held at a time, a log of the DOS services on port E9h, and the program's
+reads left unpaced."""
 import argparse
 import os
 import re
@@ -94,7 +95,7 @@ def make_image(boot, stub, com, settings):
     if at < 0:
         fail("the stub has no settings")
     stub = bytearray(stub)
-    stub[at + 4:at + 9] = struct.pack("<HHB", *settings)
+    stub[at + 4:at + 10] = struct.pack("<HHBB", *settings)
 
     stub_sectors = -(-len(stub) // SECTOR)
     stub = bytes(stub).ljust(stub_sectors * SECTOR, b"\0")
@@ -148,12 +149,14 @@ def main():
     parser.add_argument("--memory-kib", type=memory_kib, default=0, help="cap the memory at this many KiB")
     parser.add_argument("--clock", type=clock, default=0xFFFF, help="hold the clock at MM:SS")
     parser.add_argument("--log", choices=LOG_FLAGS, help="DOS services to log on port E9h (default: the stub's)")
+    parser.add_argument("--unpaced", action="store_true",
+                        help="run the program in real mode, its keyboard reads not paced to the display")
     parser.add_argument("--cd", metavar="ISO", help="write a CD that boots the floppy, too")
     args = parser.parse_args()
     stub = read(args.stub)
     at = stub.find(SETTINGS_MAGIC)
     log = LOG_FLAGS[args.log] if args.log else (stub[at + 8] if at >= 0 else 0)
-    image = make_image(read(args.boot), stub, read(args.com), (args.memory_kib, args.clock, log))
+    image = make_image(read(args.boot), stub, read(args.com), (args.memory_kib, args.clock, log, args.unpaced))
     write(args.output, image)
     if args.cd:
         make_cd(image, args.cd)
