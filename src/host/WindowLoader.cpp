@@ -28,8 +28,7 @@ int cannotOpen(const std::string& why) {
 
 }  // namespace
 
-int runWindowFromModule(const RunOptions& run, const WindowOptions& window,
-                        const std::optional<std::string>& recordPath) {
+int runWindowFromModule(const RunOptions& run, const WindowOptions& window, const RecordingOptions& recording) {
     std::string path = modulePath();
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto* entry =
@@ -42,5 +41,5 @@ int runWindowFromModule(const RunOptions& run, const WindowOptions& window,
         return cannotOpen(path + " is of another build (littleintro " + printable(entry->version) + ", interface " +
                           std::to_string(entry->interface) + ")");
     }
-    return entry->run(run, window, recordPath);
+    return entry->run(run, window, recording);
 }

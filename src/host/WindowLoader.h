@@ -1,7 +1,6 @@
 #pragma once
-#include <optional>
-#include <string>
 
+struct RecordingOptions;
 struct RunOptions;
 struct WindowOptions;
 
@@ -10,5 +9,4 @@ struct WindowOptions;
 // that headless runs never map SDL. The module runs on the program's own code and
 // state. Where the module or a library it needs is missing, or the module is of
 // another build, one line says so on stderr and the status is 2.
-int runWindowFromModule(const RunOptions& run, const WindowOptions& window,
-                        const std::optional<std::string>& recordPath);
+int runWindowFromModule(const RunOptions& run, const WindowOptions& window, const RecordingOptions& recording);

@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <optional>
-#include <string>
 
+struct RecordingOptions;
 struct RunOptions;
 struct WindowOptions;
 
@@ -16,10 +15,10 @@ struct WindowModuleEntry {
     uint32_t interface;   // kWindowInterface of the module's build
     const char* version;  // LITTLEINTRO_VERSION of the module's build
     // runWindow (WindowRun.h), for the program that loaded the module.
-    int (*run)(const RunOptions& run, const WindowOptions& window, const std::optional<std::string>& recordPath);
+    int (*run)(const RunOptions& run, const WindowOptions& window, const RecordingOptions& recording);
 };
 
 inline constexpr const char* kWindowEntryName = "littleintroWindowEntry";
 // Counts the changes of what the program and the module hand each other (this
-// entry, RunOptions, WindowOptions): one more at each.
+// entry, RunOptions, WindowOptions, RecordingOptions): one more at each.
 inline constexpr uint32_t kWindowInterface = 2;
