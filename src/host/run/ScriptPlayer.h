@@ -43,8 +43,8 @@ private:
 
     Script script_;
     uint64_t maxReads_;
-    CaptureSink* captures_;          // may be null when the script has no captures
-    uint64_t keysFrom_ = 0;          // the reads before this round of the intro
+    CaptureSink* captures_;  // may be null when the script has no captures
+    uint64_t keysFrom_ = 0;  // the reads before this round of the intro
     std::string noKeysHint_;
     mutable uint64_t captured_ = 0;  // the last read whose captures were all made
 };
