@@ -1,6 +1,5 @@
 #include "host/HeadlessRun.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "host/files/CaptureFiles.h"
