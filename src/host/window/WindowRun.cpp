@@ -59,10 +59,10 @@ public:
         pacer_.waitForTick(machine.vga.mode, [&](Clock::time_point until) { waitForEvents(machine, until); });
         pumpEvents(machine);
         if (auto byte = keyLine_.take()) machine.keyboardPort = *byte;
-        player_.onRead(machine);
+        player_.onRead(machine, frames_);
         std::string failure;
         if (!recording_.onRead(machine, frames_, failure)) tellRecording(failure);
-        if (frames_.madeAt(machine.keyboardReads)) frame(machine);  // one the recording made
+        if (frames_.madeAt(machine.keyboardReads)) frame(machine);  // one a snapshot or the recording made
     }
 
     // --record: the recording runs from the first read; false if it cannot start.
