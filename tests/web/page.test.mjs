@@ -286,18 +286,77 @@ describe(`the page in ${browserName}`, () => {
     }
   });
 
-  check('the record button records the picture to a WebM file', async () => {
+  // Chromium and Firefox record WebM; WebKitGTK offers MP4 and makes an empty file,
+  // which the page must say rather than save.
+  check('the record button records the picture to a video that decodes, or says why it cannot', async () => {
     const page = await open('?keys=5=39,6=B9');
     await waitFor(page, () => document.getElementById('screen').width === 320);
     await page.click('#record');
     await waitForReads(page, 70);
     await page.click('#record');
-    await waitFor(page, () => window.downloads.length === 1);
+    await waitFor(page, () => window.downloads.length === 1 || document.getElementById('record').disabled);
     const [file] = await downloads(page);
-    assert.equal(file.name, 'littleintro.webm');
-    assert.ok(file.bytes.length > 1000, `${file.bytes.length} bytes`);
-    assert.equal(file.bytes.readUInt32BE(0), 0x1A45DFA3, 'a Matroska/WebM header');
+    if (!file) {
+      assert.equal(browserName, 'webkit', 'only WebKitGTK is known to record nothing');
+      const button = await page.$eval('#record', (record) => [record.textContent, record.title]);
+      assert.deepEqual(button, ['Cannot record', 'littleintro: this browser\'s recorder made an empty MP4 file']);
+    } else {
+      assert.match(file.name, /^littleintro\.(webm|mp4)$/);
+      const video = join(work, file.name);
+      writeFileSync(video, file.bytes);
+      const frames = execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-select_streams', 'v:0',
+        '-show_entries', 'stream=width,height,nb_read_frames', '-of', 'csv=p=0', video], { encoding: 'utf8' });
+      const [width, height, count] = frames.trim().split(',').map(Number);
+      assert.deepEqual([width, height], [640, 480]);
+      console.log(`${browserName}: ${file.name}: ${count} frames decoded`);
+      assert.ok(count >= 1, `${count} frames decoded`);
+    }
+    assert.equal(await page.$eval('#record', (record) => record.classList.contains('on')), false);
     await page.close();
+  });
+
+  check('where the browser cannot record, the record button says so and is off', async () => {
+    const cases = [
+      ['no kind of video', 'MediaRecorder.isTypeSupported = () => false;', /neither WebM nor MP4/],
+      ['no MediaRecorder', 'window.MediaRecorder = undefined;', /neither WebM nor MP4/],
+      ['a recorder that throws', 'window.MediaRecorder = class { static isTypeSupported() { return true; } ' +
+        'constructor() { throw new DOMException("refused", "NotSupportedError"); } };', /recorder failed: refused$/],
+    ];
+    for (const [what, script, why] of cases) {
+      const served = await servePage(pageWith(`<script>${script}</script>`));
+      const page = await open('');
+      await page.goto(served.url + '?keys=5=39,6=B9');
+      await waitForReads(page, 5);
+      await page.click('#record');
+      await waitForReads(page, 5);
+      const [text, title, disabled, downloaded] = await page.$eval('#record', (record) =>
+        [record.textContent, record.title, record.disabled, window.downloads.length]);
+      assert.deepEqual([text, disabled, downloaded], ['Cannot record', true, 0], what);
+      assert.match(title, why, what);
+      assert.equal(await page.$eval('#screen', (screen) => screen.dataset.state), 'running', what);
+      await page.close();
+      served.server.close();
+    }
+  });
+
+  check('a browser without WebAssembly SIMD runs the scalar build, and keeps only it for offline use', async () => {
+    const served = await servePage(pageWith('<script>WebAssembly.validate = () => false;</script>'));
+    const page = await open('');
+    await page.goto(served.url + '?keys=5=39,6=B9&clock=00:00&fps=0&stop=100');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+    assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine, scalar');
+    const loaded = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const cache = await caches.open((await caches.keys())[0]);
+      const wasm = (urls) => [...new Set(urls.map((url) => new URL(url).pathname.split('/').pop()))].filter((name) => name.endsWith('.wasm'));
+      return {
+        kept: wasm((await cache.keys()).map((request) => request.url)),
+        fetched: wasm(performance.getEntriesByType('resource').map((entry) => entry.name)),
+      };
+    });
+    assert.deepEqual(loaded, { kept: ['littleintro-scalar.wasm'], fetched: ['littleintro-scalar.wasm'] });
+    await page.close();
+    served.server.close();
   });
 
   check('a bad value gets one line that names it, in the middle of the picture, and the intro does not start', async () => {
