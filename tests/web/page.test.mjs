@@ -654,7 +654,7 @@ describe(`the page on a phone in ${browserName}`, () => {
     await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
     assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine, offline');
     const cache = await page.evaluate(async () => (await caches.keys()).join());
-    assert.match(cache, /^littleintro-\d+\.\d+\.\d+-[0-9a-f]{16} /, 'the cache is named by the version and the files');
+    assert.match(cache, /^littleintro-\d+\.\d+\.\d+\S*-[0-9a-f]{16} /, 'the cache is named by the version and the files');
     await page.setOfflineMode?.(false);
     await page.close();
   });

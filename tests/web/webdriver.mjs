@@ -155,11 +155,12 @@ class Page {
   async setViewport({ width, height }) {
     const session = await this.current();
     let inner;
-    for (let tries = 0; tries < 3; ++tries) {
+    for (let tries = 0; tries < 10; ++tries) {
       inner = await this.evaluate(() => [innerWidth, innerHeight]);
       if (inner[0] === width && inner[1] === height) return;
       const rect = await session.send('GET', '/window/rect');
       await session.send('POST', '/window/rect', { width: rect.width + width - inner[0], height: rect.height + height - inner[1] });
+      await sleep(20 * tries);  // (a busy machine lays the page out again a little later)
     }
     inner = await this.evaluate(() => [innerWidth, innerHeight]);
     if (inner[0] <= width || inner[1] !== height) throw new Error(`the viewport cannot be made ${width}x${height}`);
