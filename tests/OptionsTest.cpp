@@ -91,9 +91,14 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
           "\xc2\x9b"
           "31m\xff"},
          "--filter: expected sharp, nearest or linear, got \\xC2\\x9B31m\\xFF"},
+        // Nor can one turn the direction of the line.
+        {{"--clock", "\u202Egpj.x"}, "--clock: expected MM:SS, got \\u202Egpj.x"},
         {{"--bogus\t"}, "unknown option --bogus\\t (see littleintro --help)"},
         {{"--headless", "-x", "--bogus"}, "unknown option -x (see littleintro --help)"},
         {{"--bogus=5"}, "unknown option --bogus=5 (see littleintro --help)"},
+        // An empty value written with = is the option's, never the next word.
+        {{"--fps=", "--headless"}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got nothing"},
+        {{"--headless", "--dump=", "19:x.bin"}, "--dump: expected READ:FILE, got nothing"},
         {{"demo"}, "unexpected argument demo (see littleintro --help)"},
         // What the window alone uses has no place in a headless run.
         {{"--headless", "--scale", "2"}, "--scale is for the window: drop it or --headless"},

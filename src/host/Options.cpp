@@ -13,6 +13,7 @@
 #include "host/HelpFormat.h"
 #include "host/files/CaptureFiles.h"
 #include "host/recording/Recorder.h"
+#include "host/recording/VideoRecorder.h"
 #include "host/run/DemoScript.h"
 #include "host/run/OptionValue.h"
 #include "host/run/ScriptOptions.h"
@@ -212,6 +213,11 @@ void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
     if (texts.recordFps) {
         settings.fps = parseDecimal("--record-fps", *texts.recordFps, kLeastRecordingFps, kMostRecordingFps);
     }
+    for (const RecordingRequest& request : recording.requests) {
+        std::string reason;
+        double rate = fpsOf(request.path, settings, options.run.fps.value_or(0));
+        if (!videoHoldsRate(request.path, rate, reason)) throw ScriptError{reason};
+    }
 }
 
 // Every value, checked in the order of the options' groups; throws ScriptError.
@@ -252,7 +258,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     addWindowOptions(app, texts, options.window);
     addRecordingOptions(app, texts, options);
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> words = emptyValuesApart(argc, argv);
+        std::vector<const char*> apart;
+        for (const std::string& word : words) apart.push_back(word.c_str());
+        app.parse(static_cast<int>(apart.size()), apart.data());
         finishOptions(app, texts, options);
     } catch (const CLI::CallForVersion& version) {
         return {std::nullopt, 0, version.what()};
