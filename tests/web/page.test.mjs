@@ -648,6 +648,38 @@ describe(`the page on a phone in ${browserName}`, () => {
     }
   });
 
+  check('the page paints with WebGL only where the browser names a GPU that is not the CPU', async () => {
+    // The renderer's name as the browser gives it (null: it gives none), and whether
+    // the page may take WebGL then; it does only if this browser grants such a context.
+    const cases = [
+      ['llvmpipe (LLVM 15.0.7, 256 bits)', false],
+      ['ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)', false],
+      ['Apple GPU', false],
+      ['WebKit WebGL', false],
+      [null, false],
+      ['Mesa Intel(R) UHD Graphics 620 (KBL GT2)', true],
+    ];
+    for (const [name, named] of cases) {
+      const served = await servePage(pageWith(`<script>(() => {
+        const name = ${JSON.stringify(name)}, gl = WebGLRenderingContext.prototype;
+        const [getExtension, getParameter] = [gl.getExtension, gl.getParameter];
+        gl.getExtension = function (extension) {
+          if (extension !== 'WEBGL_debug_renderer_info') return getExtension.call(this, extension);
+          return name === null ? null : { UNMASKED_VENDOR_WEBGL: 0x9245, UNMASKED_RENDERER_WEBGL: 0x9246 };
+        };
+        gl.getParameter = function (parameter) { return parameter === 0x9246 ? name : getParameter.call(this, parameter); };
+      })();</script>`));
+      const page = await browser.newPage();
+      await page.goto(served.url + '?fps=0&stop=5');
+      await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+      const [painter, grants] = await page.evaluate(() => [document.getElementById('view').getContext('2d') ? 'canvas' : 'webgl',
+        !!document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true })]);
+      assert.equal(painter, named && grants ? 'webgl' : 'canvas', `${name}`);
+      await page.close();
+      served.server.close();
+    }
+  });
+
   check('after one visit the page runs with no network', async () => {
     // The network gone: the page's server stops, and the browser is offline where its driver can say so.
     const served = await servePage(pageWith(''));

@@ -215,6 +215,7 @@ export async function launchWebKit(work) {
   // The session's first window stays open (closing the last one would end it).
   session.first = session.window = await session.send('GET', '/window');
   return {
+    pids: { driver: driver.pid, display: xvfb.process.pid },  // (MiniBrowser runs under the driver)
     async newPage() {
       const { handle } = await session.send('POST', '/window/new', { type: 'window' });
       const page = new Page(session, handle);
