@@ -60,9 +60,22 @@ before(async () => {
   address = `${root}${basename(pageDir)}/`;
   browser = await launch();
 });
+// The tests' other servers: each closes at the end, also after a failure (an open
+// server would keep the test running).
+const servers = [];
+async function serveFolder(dir) {
+  const served = await servePage(dir);
+  servers.push(served.server);
+  return served;
+}
+
 after(async () => {
   await browser?.close();
   server?.close();
+  for (const other of servers) {
+    if (other.listening) other.close();
+    other.closeAllConnections();
+  }
   rmSync(work, { recursive: true, force: true });
 });
 
@@ -335,7 +348,7 @@ describe(`the page in ${browserName}`, () => {
         'constructor() { throw new DOMException("refused", "NotSupportedError"); } };', /recorder failed: refused$/],
     ];
     for (const [what, script, why] of cases) {
-      const served = await servePage(pageWith(`<script>${script}</script>`));
+      const served = await serveFolder(pageWith(`<script>${script}</script>`));
       const page = await open('');
       await page.goto(served.url + '?keys=5=39,6=B9');
       await waitForReads(page, 5);
@@ -352,7 +365,7 @@ describe(`the page in ${browserName}`, () => {
   });
 
   check('a browser without WebAssembly SIMD runs the scalar build, and keeps only it for offline use', async () => {
-    const served = await servePage(pageWith('<script>WebAssembly.validate = () => false;</script>'));
+    const served = await serveFolder(pageWith('<script>WebAssembly.validate = () => false;</script>'));
     const page = await open('');
     await page.goto(served.url + '?keys=5=39,6=B9&clock=00:00&fps=0&stop=100');
     await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
@@ -437,7 +450,7 @@ describe(`the page in ${browserName}`, () => {
       const dir = mkdtempSync(join(work, 'broken-'));
       cpSync(pageDir, dir, { recursive: true });
       breakIt(dir);
-      const broken = await servePage(dir);
+      const broken = await serveFolder(dir);
       const page = await browser.newPage();
       try {
         const start = Date.now();
@@ -625,7 +638,7 @@ describe(`the page on a phone in ${browserName}`, () => {
         continue;
       }
       // (The painter is named before the page's script runs, which WebDriver cannot do.)
-      const served = await servePage(pageWith(`<script>window.littleintroPainter = '${painter}';</script>`));
+      const served = await serveFolder(pageWith(`<script>window.littleintroPainter = '${painter}';</script>`));
       await page.setViewport(scaledScreens ? { ...phone, width: 844, height: 390 } : unscaledScreen);
       await page.goto(served.url + '?keys=5=39,6=B9,20=01,25=81&clock=00:00&fps=0&stop=124');
       await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
@@ -660,7 +673,7 @@ describe(`the page on a phone in ${browserName}`, () => {
       ['Mesa Intel(R) UHD Graphics 620 (KBL GT2)', true],
     ];
     for (const [name, named] of cases) {
-      const served = await servePage(pageWith(`<script>(() => {
+      const served = await serveFolder(pageWith(`<script>(() => {
         const name = ${JSON.stringify(name)}, gl = WebGLRenderingContext.prototype;
         const [getExtension, getParameter] = [gl.getExtension, gl.getParameter];
         gl.getExtension = function (extension) {
@@ -682,7 +695,7 @@ describe(`the page on a phone in ${browserName}`, () => {
 
   check('after one visit the page runs with no network', async () => {
     // The network gone: the page's server stops, and the browser is offline where its driver can say so.
-    const served = await servePage(pageWith(''));
+    const served = await serveFolder(pageWith(''));
     const page = await openPhone('');
     await page.goto(served.url + '?clock=00:00');
     await waitForReads(page, 5);
@@ -709,7 +722,7 @@ describe(`the page on a phone in ${browserName}`, () => {
   check('a new build of the page replaces the one kept offline', async () => {
     const dir = mkdtempSync(join(work, 'rebuilt-'));
     cpSync(pageDir, dir, { recursive: true });
-    const served = await servePage(dir);
+    const served = await serveFolder(dir);
     const page = await openPhone('', phone);
     const controlled = () => page.evaluate(async () => {
       await navigator.serviceWorker.ready;

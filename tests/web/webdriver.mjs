@@ -196,6 +196,7 @@ export async function launchWebKit(work) {
     driver.kill('SIGKILL');
     xvfb.process.kill('SIGKILL');
   };
+  process.once('exit', stop);  // (however the tests end)
   const session = new Session(`http://127.0.0.1:${port}`);
   try {
     for (let tries = 0; ; ++tries) {
