@@ -452,8 +452,8 @@ def fault_cases(image, faulty_disk):
     last = len(made) // 512 - 1
     settings = stand_in.index(b"FLT1") + 4
 
-    def variant(name, fail_every, reset_fails, far):
-        stand_in[settings:settings + 5] = struct.pack("<BBBH", fail_every, reset_fails, far, last)
+    def variant(name, fail_every, reset_fails, far, no_extensions=0):
+        stand_in[settings:settings + 6] = struct.pack("<BBBHB", fail_every, reset_fails, far, last, no_extensions)
         data = bytearray(made)
         data[last * 512:] = made[:512]
         data[:512] = stand_in
@@ -461,13 +461,15 @@ def fault_cases(image, faulty_disk):
             f.write(data)
         return f"faults-{name}.img"
 
-    # name | medium | image: fail every n-th read, a reset that fails, entry at 07C0:0000 | what shows
+    # name | medium | image: fail every n-th read, a reset that fails, entry at 07C0:0000,
+    # no extended reads | what shows
     return [
         ("first-read", "floppy", variant("first-read", 255, 0, 0), "title"),
         ("reset-fails", "floppy", variant("reset-fails", 3, 1, 1), "title"),
         ("every-other-lba", "ide", variant("every-other-lba", 2, 0, 1), "title"),
         ("every-other-chs", "floppy", variant("every-other-chs", 2, 1, 0), "title"),
         ("dead-disk", "floppy", variant("dead-disk", 1, 0, 0), DISK_LINE),
+        ("chs-ide", "ide", variant("chs-ide", 3, 0, 0, 1), "title"),
     ]
 
 
