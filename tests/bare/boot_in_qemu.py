@@ -10,7 +10,8 @@ dumps. CASE is one of:
     each from an image of its own;
   files: LITTLE.COM moved, replaced, too large, missing or cut off by mtools, a
     stub with a bit flipped, and the restart of a PC without a keyboard controller;
-  faults: the image behind FAULTY_DISK, a BIOS stand-in whose reads fail;
+  faults: the image behind FAULTY_DISK, a BIOS stand-in whose reads fail, and a
+    program that does what the pacing monitor cannot run;
   pace: the program's reads a second in each routine, paced to the display;
   unpaced: the walk again, the pacing off.
 Everything happens in the current folder (the QMP socket too).
@@ -563,6 +564,10 @@ def main():
     if case == "faults":
         for name, medium, path, expected in fault_cases(image, faulty_disk):
             screen(name, "pc", medium, path, expected)
+        # A program that reads CR0, which a virtual-8086 task may not: the monitor's line.
+        privileged = write_program("privileged.com", [0x0F, 0x20, 0xC0, 0xCD, 0x20])
+        screen("monitor-fault", "pc", "floppy", image("monitor-fault", program=privileged),
+               f"The pacing cannot run this program. {TRY_AGAIN}")
     report(f"done; {reference.made} reference runs of littleintro")
     return 1 if failures else 0
 
