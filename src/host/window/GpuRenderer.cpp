@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/scaling/DisplayGeometry.h"
 #include "host/window/Display.h"
-#include "host/window/DisplayGeometry.h"
 
 namespace {
 

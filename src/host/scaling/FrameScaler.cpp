@@ -1,4 +1,4 @@
-#include "host/window/FrameScaler.h"
+#include "host/scaling/FrameScaler.h"
 
 #include <algorithm>
 #include <cstring>
