@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/run/StopSignals.h"
+#include "tools/harness/InstructionWork.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ int Machine386::beforeInstruction(x86emu_t* emu) {
     }
     // The emulator has read ahead by now: it must start again at the sliced instruction.
     if (machine.resumeAt_) return 1;
+    if (machine.profile_) machine.profileInstruction();
     uint32_t address = emu->x86.R_CS_BASE + emu->x86.R_IP;
     uint8_t repeat = 0;
     bool address32 = false;
@@ -123,6 +125,24 @@ int Machine386::beforeInstruction(x86emu_t* emu) {
     if (machine.repeating_ && address32) machine.sliceRepeat(emu->x86.R_IP);
     machine.repeatCountBefore_ = address32 ? emu->x86.R_ECX : emu->x86.R_CX;
     return 0;
+}
+
+// The branch just done was taken if it did not fall through; the instruction about
+// to run is counted with its work.
+void Machine386::profileInstruction() {
+    if (fallThrough_ && emu_->x86.R_IP != *fallThrough_) profile_->addWork(offset_, 1);
+    fallThrough_.reset();
+    offset_ = static_cast<uint16_t>(emu_->x86.R_IP);
+    profile_->onInstruction(offset_);
+    auto read = [](void* context, uint32_t address) -> uint8_t {
+        Machine386& machine = *static_cast<Machine386*>(context);
+        return address < kRamBytes ? machine.ram_[address] : 0;
+    };
+    InstructionWork work = workOf(emu_, read, this);
+    if (work.kind == InstructionWork::Kind::kBranch) fallThrough_ = work.fallThrough;
+    if (work.kind == InstructionWork::Kind::kMultiply || work.kind == InstructionWork::Kind::kScan) {
+        profile_->addWork(offset_, work.work);
+    }
 }
 
 // The instruction limit, and a stop signal that has come since the last read.
@@ -159,6 +179,7 @@ void Machine386::countRepeats() {
     uint32_t after = repeatCount32_ ? emu_->x86.R_ECX : emu_->x86.R_CX;
     uint32_t done = repeatCount32_ ? repeatCountBefore_ - after : static_cast<uint16_t>(repeatCountBefore_ - after);
     if (done > 1) extraIterations_ += done - 1;
+    if (profile_) profile_->addWork(offset_, done);
     if (repeatLeft_ == 0) return;
     uint32_t left = repeatLeft_;
     repeatLeft_ = 0;

@@ -6,6 +6,7 @@
 
 #include "host/run/ScriptPlayer.h"
 #include "platform/emulated/PcMachine.h"
+#include "tools/harness/InstructionProfile.h"
 
 struct x86emu_s;
 
@@ -58,6 +59,8 @@ public:
 
     Exit run();
     uint64_t instructions() const;
+    // Counts each instruction run, and its work, in `profile` from now on.
+    void countInstructions(InstructionProfile& profile) { profile_ = &profile; }
     const ProgramRequests& requests() const { return requests_; }
 
 private:
@@ -65,6 +68,7 @@ private:
     static int interrupt(x86emu_s* emu, uint8_t number, unsigned type);
     static int beforeInstruction(x86emu_s* emu);
     void countRepeats();
+    void profileInstruction();
     bool mustStop();
     void sliceRepeat(uint32_t start);
     void end(const char* how);
@@ -96,4 +100,7 @@ private:
     uint32_t repeatLeft_ = 0;           // iterations held back for the slices to come
     uint32_t repeatStart_ = 0;          // the offset of its first prefix, to run it again
     std::optional<uint32_t> resumeAt_;  // where run() starts the emulator again
+    InstructionProfile* profile_ = nullptr;
+    uint16_t offset_ = 0;                  // the instruction under way
+    std::optional<uint16_t> fallThrough_;  // where it goes on if it is a branch not taken
 };

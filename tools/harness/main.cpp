@@ -35,6 +35,7 @@ struct HarnessOptions {
     bool refuseResize = false;
     bool refuseAllocation = false;
     std::optional<std::string> exitDump;
+    std::optional<std::string> instructionCounts;
     bool quiet = false;
 };
 
@@ -83,6 +84,10 @@ int parse(int argc, char** argv, HarnessOptions& options, std::vector<uint8_t>& 
                    "Stop with status 3 after this many instructions without a read of the keyboard port "
                    "(default: 20,000,000).")
         ->type_name("N");
+    app.add_option("--instruction-counts", options.instructionCounts,
+                   "Write how often each instruction ran in each routine's frames, and its work, to FILE "
+                   "(for tools/clock_model.py).")
+        ->type_name("FILE");
     app.add_flag("--quiet", options.quiet, "No report of the run on stderr.");
     try {
         app.parse(argc, argv);
@@ -91,7 +96,13 @@ int parse(int argc, char** argv, HarnessOptions& options, std::vector<uint8_t>& 
         if (readLimit) options.readLimit = parseWholeNumber("--max-instructions", *readLimit, 1, UINT64_MAX);
         std::string reason;
         if (options.exitDump && !canWrite(*options.exitDump, reason)) throw ScriptError{"cannot write " + reason};
-        checkOutputs(options.script, options.exitDump ? std::vector{*options.exitDump} : std::vector<std::string>{});
+        if (options.instructionCounts && !canWrite(*options.instructionCounts, reason)) {
+            throw ScriptError{"cannot write " + reason};
+        }
+        std::vector<std::string> others;
+        if (options.exitDump) others.push_back(*options.exitDump);
+        if (options.instructionCounts) others.push_back(*options.instructionCounts);
+        checkOutputs(options.script, others);
         program = readProgram(options.program);
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", app.help().c_str());
@@ -155,12 +166,22 @@ int run(int argc, char** argv) {
     ScriptPlayer player(options.script, options.maxReads, &files);
     FrameMaker frames;  // made only at the reads a snapshot wants them
     FrameStats stats;
+    InstructionProfile profile;
+    if (options.instructionCounts) cpu.countInstructions(profile);
     auto onRead = [&](PcMachine& machine) {
         stats.onRead(machine.vga.mode, cpu.instructions());
+        if (options.instructionCounts) profile.onRead(machine.vga.mode);
         player.onRead(machine, frames);
     };
     pc.onKeyboardRead(onRead);
     Machine386::Exit exit = cpu.run();
+    if (options.instructionCounts) {
+        std::string text = profile.text(), reason;
+        if (!writeFileAtomically(*options.instructionCounts, std::vector<uint8_t>(text.begin(), text.end()), reason)) {
+            tell(reason);
+            return 1;
+        }
+    }
 
     if (!options.quiet) {
         std::fprintf(stderr, "%s%s%llu instructions in all (a rep string instruction counts each iteration)\n",
