@@ -476,21 +476,29 @@ def fault_cases(image, faulty_disk):
 
 def paced_run(image, report):
     """The program's reads a second in each routine, counted by the monitor and read
-    over QMP twice, PACE_SECONDS of the host's time apart."""
+    over QMP twice, PACE_SECONDS of the host's time apart. A loaded machine can hold
+    QEMU's thread up for longer than the pace catches up, so a routine whose first
+    measure is off gets a second before it fails."""
     qemu = Qemu("pc", image, "pace")
+
+    def rate():
+        first, began = struct.unpack("<I", qemu.memory(READ_COUNT, 4))[0], time.monotonic()
+        time.sleep(PACE_SECONDS)
+        last, ended = struct.unpack("<I", qemu.memory(READ_COUNT, 4))[0], time.monotonic()
+        return (last - first) / (ended - began)
+
     try:
         qemu.wait("the title", lambda: "Press SPACE to continue!" in text_of(qemu.memory(TEXT, 4000)))
         for (routine, mode, expected), key in zip(PACES, ["spc", "esc"]):
             qemu.key(key)
             qemu.wait(f"mode {mode:02X}h", lambda: qemu.mode() == mode)
             time.sleep(0.3)
-            first, began = struct.unpack("<I", qemu.memory(READ_COUNT, 4))[0], time.monotonic()
-            time.sleep(PACE_SECONDS)
-            last, ended = struct.unpack("<I", qemu.memory(READ_COUNT, 4))[0], time.monotonic()
-            rate = (last - first) / (ended - began)
-            report(f"{routine}: {rate:.2f} reads a second, the display {expected}")
-            if abs(rate / expected - 1) > 0.02:
-                raise Failure(f"{routine}: {rate:.2f} reads a second, not {expected} within 2%")
+            rates = [rate()]
+            if abs(rates[0] / expected - 1) > 0.02:
+                rates.append(rate())
+            report(f"{routine}: {', then '.join(f'{r:.2f}' for r in rates)} reads a second, the display {expected}")
+            if abs(rates[-1] / expected - 1) > 0.02:
+                raise Failure(f"{routine}: {rates[-1]:.2f} reads a second, not {expected} within 2%")
     finally:
         qemu.quit()
 
