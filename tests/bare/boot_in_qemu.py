@@ -29,6 +29,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "platform", "bare"))
+from make_image import LAYOUT  # noqa: E402  the boot image's memory map, from Layout.h
+
 QEMU = "qemu-system-i386"
 CLOCK = "12:34"
 END_LINE = "The intro has ended. Press a key to run it again, or ESC to restart the PC."
@@ -344,12 +347,15 @@ def shows_line(qemu, line):
     return any(text[80 * row:80 * row + 80].rstrip() == line for row in range(25))
 
 
-def check_screen(machine, medium, image, name, expected, extra=()):
-    """A run that shows one thing by itself: the title, the end line or another line."""
+def check_screen(machine, medium, image, name, expected, extra=(), program=None):
+    """A run that shows one thing by itself: the title, the end line or another line.
+    With the title, the stub's copy of the program is the program, byte for byte."""
     qemu = Qemu(machine, image, name, medium, extra)
     try:
         if isinstance(expected, bytes):
             qemu.wait(f"{name}: the title", lambda: qemu.memory(TEXT, 4000) == expected)
+            if program and qemu.memory(LAYOUT["PROGRAM_COPY"], len(program)) != program:
+                raise Failure(f"{name}: the stub's copy of LITTLE.COM is not the file as built")
         else:
             qemu.wait(f"{name}: {expected!r}", lambda: shows_line(qemu, expected))
         return qemu
@@ -380,7 +386,7 @@ WALKS = {
 # over PACE_SECONDS from the count the monitor keeps at READ_COUNT.
 PACES = [("first routine", 0x13, 70.086), ("second routine", 0x12, 59.94)]
 PACE_SECONDS = 5
-READ_COUNT = 0x4F0
+READ_COUNT = LAYOUT["READ_COUNT"]
 TRY_AGAIN = "A key tries again, ESC restarts the PC."
 DISK_LINE = "The disk cannot be read. Ctrl+Alt+Del restarts the PC."
 
@@ -545,9 +551,12 @@ def main():
             print(f"FAIL: {failure}")
             failures += 1
 
+    with open(com, "rb") as f:
+        built = f.read()
+
     def screen(name, machine, medium, path, expected):
         expected = reference.title() if expected == "title" else expected
-        attempt(name, lambda: check_screen(machine, medium, path, name, expected).quit())
+        attempt(name, lambda: check_screen(machine, medium, path, name, expected, program=built).quit())
 
     if case in WALKS:
         machine, medium, made_into = WALKS[case]
