@@ -1,7 +1,9 @@
 // The share of a core that a paced run of the page takes in headless Chromium: the
 // CPU time of the whole browser (every process) over ten seconds of each phase, next
-// to a blank page that only runs an animation-frame loop, in the same browser and
-// the same run. Give more than one build of the page to compare them side by side
+// to a blank page that only runs an animation-frame loop and to the floor of the
+// phase's picture: a page that only puts a changing picture of the phase's size into
+// a canvas of that size at each animation frame, which CSS scales (pixelated) to the
+// place the page's picture takes; in the same browser and the same run. Give more than one build of the page to compare them side by side
 // (each phase is measured for each build in turn).
 //   node bench/page-cpu.mjs build-web/page [OTHER/page ...]
 //   (VIEW_WIDTH, VIEW_HEIGHT: the page's size; SECONDS_EACH: how long each phase)
@@ -80,14 +82,34 @@ async function blankPage() {
   return share;
 }
 
+// The floor: a `width`×`height` picture, changed and put at every animation frame,
+// scaled by the compositor to `place` (CSS pixels).
+async function floorPage(width, height, place) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: viewWidth, height: viewHeight });
+  await page.setContent(`<body style="margin:0;background:#000"><canvas width="${width}" height="${height}" ` +
+    `style="position:absolute;left:${place.x}px;top:${place.y}px;width:${place.width}px;height:${place.height}px;` +
+    'image-rendering:pixelated"></canvas><script>' +
+    'const canvas = document.querySelector("canvas"), context = canvas.getContext("2d", { alpha: false });' +
+    'const image = context.createImageData(canvas.width, canvas.height), words = new Uint32Array(image.data.buffer);' +
+    'let t = 0; const frame = () => { ++t; for (let i = 0; i < words.length; ++i) words[i] = 0xFF000000 | (i * 2654435761 + t * 40503);' +
+    'context.putImageData(image, 0, 0); requestAnimationFrame(frame); }; frame();</script></body>');
+  const share = await measure(page);
+  await page.close();
+  return share;
+}
+
+// A phase of the page, and the place its picture takes.
 async function phase(url, query, width) {
   const page = await browser.newPage();
   await page.setViewport({ width: viewWidth, height: viewHeight });
   await page.goto(url + query);
   await page.waitForFunction((w) => document.getElementById('screen').width === w, {}, width);
   const share = await measure(page);
+  const place = await page.$eval('#view', (view) => view.getBoundingClientRect().toJSON());
+  const height = await page.$eval('#screen', (screen) => screen.height);
   await page.close();
-  return share;
+  return { share, place, height };
 }
 
 const percent = (share) => `${(100 * share).toFixed(1)}%`;
@@ -96,10 +118,12 @@ const phases = [['the title', '?clock=00:00', 720], ['the first routine', '?keys
   ['the second routine', '?keys=5=39,6=B9,20=01,25=81', 640]];
 for (const [what, query, width] of phases) {
   const blank = await blankPage();
-  const shares = [];
-  for (const { url } of servers) shares.push(await phase(url, query, width));
-  const builds = shares.map((share, i) => `${folders[i]} ${percent(share)} (${(share / blank).toFixed(2)}x blank)`);
-  console.log(`${what}: blank page ${percent(blank)}; ${builds.join('; ')}`);
+  const runs = [];
+  for (const { url } of servers) runs.push(await phase(url, query, width));
+  const floor = await floorPage(width, runs[0].height, runs[0].place);
+  const builds = runs.map(({ share }, i) =>
+    `${folders[i]} ${percent(share)} (${(share / blank).toFixed(2)}x blank, ${(share / floor).toFixed(2)}x floor)`);
+  console.log(`${what}: blank page ${percent(blank)}, floor page ${percent(floor)}; ${builds.join('; ')}`);
 }
 await browser.close();
 for (const { server } of servers) server.close();
