@@ -34,6 +34,16 @@ status=$?
 [ "$status" -eq 3 ] || fail "unfinished run exited $status, not 3"
 [ "$(wc -l <err.txt)" -eq 1 ] || fail "unfinished run did not say so in one line"
 
+# --loop: the intro starts again from the title when it ends (at read 125 here), its
+# keys counted again from there, until the read limit; every round is the first.
+"$bin" --headless "${script[@]}" --loop --max-reads 400 --dump 3:title1.bin --dump 128:title2.bin \
+  --dump 19:semi1.bin --dump 144:semi2.bin --dump 269:semi3.bin --dump 124:real1.bin --dump 249:real2.bin 2>err.txt
+status=$?
+[ "$status" -eq 3 ] || fail "a loop ended with $status, not 3 at the read limit"
+for f in title1:title2 semi1:semi2 semi2:semi3 real1:real2 semi1:semi real1:real; do
+  cmp -s "${f%%:*}.bin" "${f##*:}.bin" || fail "--loop: ${f%%:*}.bin differs from ${f##*:}.bin"
+done
+
 # Outputs that are no regular file, and paths the system refuses: a name part over
 # 255 bytes, a path over PATH_MAX, a loop of symbolic links.
 mkfifo fifo fifo.gif fifo.png

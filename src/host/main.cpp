@@ -18,9 +18,9 @@ int run(int argc, char** argv) {
         return parsed.exitStatus;
     }
     const HostOptions& options = *parsed.options;
-    if (options.headless) return runHeadless(options.run, options.recordPath);
+    if (options.headless) return runHeadless(options.run, options.recording);
 #if defined(LITTLEINTRO_WINDOW)
-    return runWindowFromModule(options.run, options.window, options.recordPath);
+    return runWindowFromModule(options.run, options.window, options.recording);
 #else
     std::fprintf(stderr, "littleintro: this build has no window (SDL2 was missing): use --headless\n");
     return 2;

@@ -23,9 +23,20 @@ bool checkRecordingPath(const std::string& path, std::string& reason) {
     return true;
 }
 
-std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, Existing existing,
-                                       std::string& reason) {
+std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, const RecordingSettings& settings,
+                                       Existing existing, std::string& reason) {
     if (!checkRecordingPath(path, reason)) return nullptr;
     if (extensionOf(path) == ".gif") return GifRecorder::open(path, existing, reason);
-    return VideoRecorder::open(path, videoRate, existing, reason);
+    return VideoRecorder::open(path, fpsOf(path, settings, videoRate), settings, existing, reason);
+}
+
+double fpsOf(const std::string& path, const RecordingSettings& settings, double pace) {
+    std::string extension = extensionOf(path);
+    bool shared = settings.quality == RecordingQuality::Share && (extension == ".mp4" || extension == ".webm");
+    return settings.fps.value_or(shared ? kShareFps : pace);
+}
+
+int scaleOf(const std::string& path, const RecordingSettings& settings) {
+    std::string extension = extensionOf(path);
+    return settings.scale.value_or(extension == ".mp4" || extension == ".webm" ? 2 : 1);
 }

@@ -5,6 +5,7 @@
 
 #include "host/files/FreeName.h"
 #include "host/files/OutputTarget.h"
+#include "host/run/RunStopped.h"
 #include "host/run/StopSignals.h"
 #include "host/run/Tell.h"
 #include "platform/emulated/FrameMaker.h"
@@ -21,8 +22,8 @@ bool RecordingSwitch::start(const PcMachine& machine, std::string& message) {
     bool named = path_ && !pathUsed_;  // the --record file, named on the command line
     std::string path = nextPath();
     std::string reason;
-    recorder_ =
-        openRecorder(path, pace_.chosenRate(machine.vga.mode), named ? Existing::Replace : Existing::Keep, reason);
+    recorder_ = openRecorder(path, pace_.chosenRate(machine.vga.mode), settings_,
+                             named ? Existing::Replace : Existing::Keep, reason);
     if (!recorder_) {
         message = reason;
         failed_ = true;
@@ -63,4 +64,6 @@ bool RecordingSwitch::onRead(const PcMachine& machine, FrameMaker& frames, std::
     return true;
 }
 
-bool keepsRecording(int runStatus) { return runStatus == 0 || stoppedBySignal(runStatus); }
+bool keepsRecording(int runStatus) {
+    return runStatus == 0 || runStatus == kStatusReadLimit || stoppedBySignal(runStatus);
+}

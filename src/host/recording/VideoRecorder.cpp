@@ -27,41 +27,81 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kStall = std::chrono::seconds(VideoRecorder::kStallSeconds);
 
+// The settings of --record-quality share (at 30 frames a second), chosen from the
+// sizes, times and SSIM measured for the --demo run (README.md, "Sharing a
+// recording"): the 22 s in 8 MB, SSIM 0.984, in less time than `high` takes.
+const std::vector<std::string> kShareMp4 = {"-preset", "medium", "-crf", "24"};
+const std::vector<std::string> kShareWebm = {"-crf", "32", "-deadline", "realtime", "-cpu-used", "8"};
+
 // The lossy formats keep 4:2:0 chroma, one colour sample for each 2 × 2 pixels,
 // which browsers play everywhere but which would wash single pixels out. So they
-// are made twice as large, 1280 × 960, each pixel a 2 × 2 block by nearest
-// neighbours, and then converted (BT.709, limited range, as tagged): each block has
-// its own chroma sample, and no colour is lost to the subsampling.
-const std::vector<std::string> kDoubledBt709 = {"-vf",
-                                                "scale=1280:960:flags=neighbor,format=rgb24,scale=flags=neighbor:out_"
-                                                "color_matrix=bt709:out_range=tv,format=yuv420p",
-                                                "-colorspace",
-                                                "bt709",
-                                                "-color_primaries",
-                                                "bt709",
-                                                "-color_trc",
-                                                "bt709",
-                                                "-color_range",
-                                                "tv"};
+// are made at least twice as large by default, 1280 × 960, each pixel a 2 × 2
+// block by nearest neighbours, and then converted (BT.709, limited range, as
+// tagged): each block has its own chroma sample, and no colour is lost to the
+// subsampling.
+std::vector<std::string> scaledBt709(int scale) {
+    return {"-vf",
+            "scale=" + std::to_string(640 * scale) + ":" + std::to_string(480 * scale) +
+                ":flags=neighbor,format=rgb24,scale=flags=neighbor:out_color_matrix=bt709:out_range=tv,format=yuv420p",
+            "-colorspace",
+            "bt709",
+            "-color_primaries",
+            "bt709",
+            "-color_trc",
+            "bt709",
+            "-color_range",
+            "tv"};
+}
 
-std::vector<std::string> encoderArguments(const std::string& extension) {
-    std::vector<std::string> arguments;
-    if (extension == ".mp4") {
-        // Without adaptive quantization, which would starve the dark background and its
-        // single points of bits.
-        arguments = {"-c:v",     "libx264", "-preset",   "veryfast",   "-crf", "12",
-                     "-aq-mode", "0",       "-movflags", "+faststart", "-f",   "mp4"};
-    } else if (extension == ".webm") {
-        arguments = {"-c:v", "libvpx-vp9", "-crf", "15",      "-b:v", "0",  "-deadline",
-                     "good", "-cpu-used",  "4",    "-row-mt", "1",    "-f", "webm"};
-    } else {
-        // Version 3 codes each frame in 16 slices, which ffmpeg's threads code at
-        // once (version 1 has one slice, one thread); the slices cost a few percent
-        // in size.
-        return {"-c:v", "ffv1", "-level", "3", "-slices", "16", "-threads", "0", "-pix_fmt", "bgr0", "-f", "matroska"};
+// The picture N × N times over, by nearest neighbours, in RGB; nothing at N = 1.
+std::vector<std::string> scaledRgb(int scale) {
+    if (scale == 1) return {};
+    return {"-vf", "scale=" + std::to_string(640 * scale) + ":" + std::to_string(480 * scale) + ":flags=neighbor"};
+}
+
+std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+// H.264 without adaptive quantization, which would starve the dark background and
+// its single points of bits.
+std::vector<std::string> mp4Arguments(RecordingQuality quality, int scale) {
+    const std::vector<std::string> mp4 = {"-movflags", "+faststart", "-f", "mp4"};
+    if (quality == RecordingQuality::Lossless) {
+        return joined(joined(scaledRgb(scale), {"-c:v", "libx264rgb", "-preset", "veryfast", "-qp", "0"}), mp4);
     }
-    arguments.insert(arguments.begin(), kDoubledBt709.begin(), kDoubledBt709.end());
-    return arguments;
+    std::vector<std::string> x264 = {"-c:v", "libx264", "-aq-mode", "0"};
+    x264 =
+        joined(x264, quality == RecordingQuality::High ? std::vector<std::string>{"-preset", "veryfast", "-crf", "12"}
+                                                       : kShareMp4);
+    return joined(joined(scaledBt709(scale), x264), mp4);
+}
+
+std::vector<std::string> webmArguments(RecordingQuality quality, int scale) {
+    const std::vector<std::string> vp9 = {"-c:v", "libvpx-vp9", "-b:v", "0", "-row-mt", "1"};
+    const std::vector<std::string> webm = {"-f", "webm"};
+    if (quality == RecordingQuality::Lossless) {
+        return joined(joined(joined(scaledRgb(scale),
+                                    {"-pix_fmt", "gbrp", "-lossless", "1", "-deadline", "good", "-cpu-used", "8"}),
+                             vp9),
+                      webm);
+    }
+    if (quality == RecordingQuality::High) {
+        return joined(joined(joined(scaledBt709(scale), vp9), {"-crf", "15", "-deadline", "good", "-cpu-used", "4"}),
+                      webm);
+    }
+    return joined(joined(joined(scaledBt709(scale), vp9), kShareWebm), webm);
+}
+
+std::vector<std::string> encoderArguments(const std::string& extension, RecordingQuality quality, int scale) {
+    if (extension == ".mp4") return mp4Arguments(quality, scale);
+    if (extension == ".webm") return webmArguments(quality, scale);
+    // Version 3 codes each frame in 16 slices, which ffmpeg's threads code at
+    // once (version 1 has one slice, one thread); the slices cost a few percent
+    // in size.
+    return joined(scaledRgb(scale), {"-c:v", "ffv1", "-level", "3", "-slices", "16", "-threads", "0", "-pix_fmt",
+                                     "bgr0", "-f", "matroska"});
 }
 
 // ffmpeg in a process group of its own (the terminal's signals reach littleintro
@@ -113,9 +153,10 @@ bool ffmpegOnPath() {
     return false;
 }
 
-std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, double rate, Existing existing,
+std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, double rate,
+                                                   const RecordingSettings& settings, Existing existing,
                                                    std::string& reason) {
-    std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(path, rate, existing));
+    std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(path, rate, settings, existing));
     if (!recorder->launch(reason)) return nullptr;
     return recorder;
 }
@@ -130,7 +171,8 @@ bool VideoRecorder::launch(std::string& reason) {
     std::vector<std::string> arguments = {"ffmpeg",     "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                           "-f",         "rawvideo",     "-pix_fmt",  "rgb24", "-s",       "640x480",
                                           "-framerate", rate,           "-i",        "pipe:0"};
-    for (std::string& argument : encoderArguments(extensionOf(file_.path()))) {
+    for (std::string& argument :
+         encoderArguments(extensionOf(file_.path()), settings_.quality, scaleOf(file_.path(), settings_))) {
         arguments.push_back(argument);
     }
     arguments.push_back(file_.temporaryPath());

@@ -7,6 +7,7 @@
 #include "host/files/OutputFile.h"
 #include "host/recording/Recorder.h"
 #include "host/recording/RecordingFrame.h"
+#include "host/recording/RecordingOptions.h"
 
 // True for the video names a recording may have: .mp4, .webm and .mkv.
 bool isVideoExtension(const std::string& extension);
@@ -18,9 +19,10 @@ bool ffmpegOnPath();
 // RecordingFrame.h) go down a pipe at a constant frame rate, each read's picture
 // repeated for as many frames as its time covers. ffmpeg writes the OutputFile's
 // temporary file, which becomes the target when ffmpeg has ended cleanly.
-// .mp4 is H.264 and .webm VP9, both 4:2:0 at 1280 × 960 (each pixel doubled, so
-// that chroma subsampling loses no colour), BT.709; .mkv is lossless FFV1 in RGB
-// at 640 × 480.
+// .mp4 is H.264 and .webm VP9, both 4:2:0 at 1280 × 960 by default (each pixel
+// doubled, so that chroma subsampling loses no colour), BT.709, or RGB and
+// lossless at --record-quality lossless; .mkv is lossless FFV1 in RGB, at 640 × 480
+// by default. --record-scale N makes any of them N × 640 by N × 480.
 //
 // ffmpeg runs in a process group of its own, so that the terminal's Ctrl+C
 // reaches only littleintro, which then ends the video properly. An ffmpeg that
@@ -32,8 +34,8 @@ class VideoRecorder : public Recorder {
 public:
     static constexpr int kStallSeconds = 10;
 
-    static std::unique_ptr<VideoRecorder> open(const std::string& path, double rate, Existing existing,
-                                               std::string& reason);
+    static std::unique_ptr<VideoRecorder> open(const std::string& path, double rate, const RecordingSettings& settings,
+                                               Existing existing, std::string& reason);
     ~VideoRecorder() override;
 
     bool wantsFrame() const override { return true; }
@@ -41,7 +43,8 @@ public:
     bool finish(std::string& reason) override;
 
 private:
-    VideoRecorder(const std::string& path, double rate, Existing existing) : file_(path, existing), rate_(rate) {}
+    VideoRecorder(const std::string& path, double rate, const RecordingSettings& settings, Existing existing)
+        : file_(path, existing), rate_(rate), settings_(settings) {}
     bool launch(std::string& reason);
     bool send(const uint8_t* bytes, size_t count);
     bool endFfmpeg();
@@ -49,6 +52,7 @@ private:
 
     OutputFile file_;
     double rate_;
+    RecordingSettings settings_;
     double elapsed_ = 0;
     int pipe_ = -1;
     pid_t ffmpeg_ = -1;

@@ -12,7 +12,7 @@ import { picture } from './picture.js';
 import { fail, setState } from './status.js';
 import { touch } from './touch.js';
 
-// The address's query, ?keys=5=39,6=B9&clock=12:34&fps=0&stop=R, handed to the
+// The address's query, ?keys=5=39,6=B9&clock=12:34&fps=0&stop=R&loop, handed to the
 // intro's own parser; false (and the reason on the page) if a value is bad. Other
 // parameters (a shared link's tags) are left alone, with a line in the console.
 function takeQuery() {
