@@ -80,6 +80,8 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
         {{"--headless", "--window-id", "5"}, "--window-id is for the window: drop it or --headless"},
         {{"--record-quality", "best"}, "--record-quality: expected share, high or lossless, got best"},
         {{"--record-scale", "5"}, "--record-scale: expected a whole number from 1 to 4, got 5"},
+        {{"--record-scale", "2", "--record", "x.mkv", "--record", "x.gif"},
+         "--record-scale: x.gif would be a GIF, which is made at 640x480 only"},
         {{"--record-fps", "0"}, "--record-fps: expected a number from 1 to 240, got 0"},
         {{"--snapshot", "5:x.jpg"}, "--snapshot: expected a name ending in .png, got x.jpg"},
         {{"--snapshot", "5:.png"}, "--snapshot: expected a name ending in .png, got .png"},
@@ -91,9 +93,14 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
           "\xc2\x9b"
           "31m\xff"},
          "--filter: expected sharp, nearest or linear, got \\xC2\\x9B31m\\xFF"},
+        // Nor can one turn the direction of the line.
+        {{"--clock", "\u202Egpj.x"}, "--clock: expected MM:SS, got \\u202Egpj.x"},
         {{"--bogus\t"}, "unknown option --bogus\\t (see littleintro --help)"},
         {{"--headless", "-x", "--bogus"}, "unknown option -x (see littleintro --help)"},
         {{"--bogus=5"}, "unknown option --bogus=5 (see littleintro --help)"},
+        // An empty value written with = is the option's, never the next word.
+        {{"--fps=", "--headless"}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got nothing"},
+        {{"--headless", "--dump=", "19:x.bin"}, "--dump: expected READ:FILE, got nothing"},
         {{"demo"}, "unexpected argument demo (see littleintro --help)"},
         // What the window alone uses has no place in a headless run.
         {{"--headless", "--scale", "2"}, "--scale is for the window: drop it or --headless"},
@@ -152,13 +159,14 @@ TEST(Options, RecordTakesARangeOfReadsOrTheWholeRun) {
         {"12:34.gif", "12:34.gif", 1, UINT64_MAX},
     };
     for (const Case& c : cases) {
-        ParsedOptions parsed = parse({"--headless", "--record", c.text, "--record-scale", "3", "--record-fps", "30"});
+        ParsedOptions parsed =
+            parse({"--headless", "--record", c.text, "--record-quality", "high", "--record-fps", "30"});
         ASSERT_TRUE(parsed.options) << c.text << ": " << parsed.message;
         const RecordingRequest& request = parsed.options->recording.requests.at(0);
         EXPECT_EQ(request.path, c.path) << c.text;
         EXPECT_EQ(request.first, c.first) << c.text;
         EXPECT_EQ(request.last, c.last) << c.text;
-        EXPECT_EQ(parsed.options->recording.settings.scale, 3);
+        EXPECT_EQ(parsed.options->recording.settings.quality, RecordingQuality::High);
         EXPECT_EQ(parsed.options->recording.settings.fps, 30.0);
     }
 }

@@ -422,7 +422,9 @@ TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreeNames) {
 
 // A file that takes a recording's name while it runs is never replaced: the
 // recording fails, leaving nothing, and the run is marked as failed.
-TEST(RecordingSwitch, NeverReplacesAFileThatTookItsNameMeanwhile) {
+// A second window on the same folder may take the chosen name first: the
+// recording then takes the next free one.
+TEST(RecordingSwitch, TakesTheNextFreeNameIfItsNameWasTakenMeanwhile) {
     TempFolder folder;
     ModePace pace;
     RecordingSwitch recording(std::nullopt, pace, folder.path.string());
@@ -433,11 +435,11 @@ TEST(RecordingSwitch, NeverReplacesAFileThatTookItsNameMeanwhile) {
     EXPECT_TRUE(recording.onRead(machine, frames, message)) << message;
     fs::path taken = folder.path / "littleintro-0001.gif";
     writeText(taken, "written meanwhile");
-    EXPECT_FALSE(recording.stop(message));
-    EXPECT_NE(message.find("File exists"), std::string::npos) << message;
-    EXPECT_TRUE(recording.failed());
+    EXPECT_TRUE(recording.stop(message)) << message;
+    EXPECT_EQ(message, "recorded " + (folder.path / "littleintro-0002.gif").string());
+    EXPECT_FALSE(recording.failed());
     EXPECT_EQ(contentsOf(taken), "written meanwhile");
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"littleintro-0001.gif"});
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"littleintro-0001.gif", "littleintro-0002.gif"}));
 }
 
 TEST(Demo, RunsTheWholeShowingHeadlessAtEveryPace) {

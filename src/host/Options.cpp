@@ -12,7 +12,9 @@
 #include "Version.h"
 #include "host/HelpFormat.h"
 #include "host/files/CaptureFiles.h"
+#include "host/files/OutputTarget.h"
 #include "host/recording/Recorder.h"
+#include "host/recording/VideoRecorder.h"
 #include "host/run/DemoScript.h"
 #include "host/run/OptionValue.h"
 #include "host/run/ScriptOptions.h"
@@ -164,7 +166,8 @@ void addRecordingOptions(CLI::App& app, OptionTexts& texts, HostOptions& options
         ->type_name("share|high|lossless")
         ->group(group);
     app.add_option("--record-scale", texts.recordScale,
-                   "Record N×640 by N×480, N from 1 to 4 (default: 1 for .gif and .mkv, 2 for .mp4 and .webm).")
+                   "Record a video at N×640 by N×480, N from 1 to 4 (default: 2 for .mp4 and .webm, 1 for .mkv; "
+                   "a GIF is 640x480 only).")
         ->type_name("N")
         ->group(group);
     app.add_option("--record-fps", texts.recordFps,
@@ -209,8 +212,18 @@ void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
         settings.scale =
             static_cast<int>(parseWholeNumber("--record-scale", *texts.recordScale, 1, kMostRecordingScale));
     }
+    for (const RecordingRequest& request : recording.requests) {
+        if (settings.scale.value_or(1) != 1 && extensionOf(request.path) == ".gif") {
+            throw ScriptError{"--record-scale: " + request.path + " would be a GIF, which is made at 640x480 only"};
+        }
+    }
     if (texts.recordFps) {
         settings.fps = parseDecimal("--record-fps", *texts.recordFps, kLeastRecordingFps, kMostRecordingFps);
+    }
+    for (const RecordingRequest& request : recording.requests) {
+        std::string reason;
+        double rate = fpsOf(request.path, settings, options.run.fps.value_or(0));
+        if (!videoHoldsRate(request.path, rate, reason)) throw ScriptError{reason};
     }
 }
 
@@ -252,7 +265,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     addWindowOptions(app, texts, options.window);
     addRecordingOptions(app, texts, options);
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> words = emptyValuesApart(argc, argv);
+        std::vector<const char*> apart;
+        for (const std::string& word : words) apart.push_back(word.c_str());
+        app.parse(static_cast<int>(apart.size()), apart.data());
         finishOptions(app, texts, options);
     } catch (const CLI::CallForVersion& version) {
         return {std::nullopt, 0, version.what()};

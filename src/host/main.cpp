@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "host/HeadlessRun.h"
@@ -15,6 +17,11 @@ int run(int argc, char** argv) {
     ParsedOptions parsed = parseOptions(argc, argv);
     if (!parsed.options) {
         std::fprintf(parsed.exitStatus == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+        // The help or the version that cannot be written (a full disk) is not given.
+        if (parsed.exitStatus == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+            tell(std::string("cannot write to standard output: ") + std::strerror(errno));
+            return 1;
+        }
         return parsed.exitStatus;
     }
     const HostOptions& options = *parsed.options;

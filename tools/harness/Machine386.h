@@ -27,9 +27,10 @@ struct x86emu_s;
 // counts the whole instruction once. A program that goes on for `readLimit`
 // instructions without reading the keyboard port is stopped with status 3, and one
 // that a stop signal has come to with 128 + the signal, between any two
-// instructions: a string instruction with a 32-bit count runs in slices of
-// kRepeatSlice iterations, each a step of its own, so that neither waits for four
-// thousand million iterations.
+// instructions: a rep string instruction runs in slices of at most kRepeatSlice
+// iterations, and no more than the limit leaves, each a step of its own, so that
+// neither waits for four thousand million iterations. As on a 386 in real mode, a
+// 32-bit offset of a string instruction beyond its segment's 64 KiB is a fault.
 class Machine386 {
 public:
     static constexpr uint16_t kPspSegment = 0x0800;
@@ -70,7 +71,8 @@ private:
     void countRepeats();
     void profileInstruction();
     bool mustStop();
-    void sliceRepeat(uint32_t start);
+    void sliceRepeat(uint32_t start, uint32_t most);
+    uint32_t iterationsAllowed(uint8_t opcode, bool operand32, bool address32);
     void end(const char* how);
 
     uint8_t readByte(uint32_t address);

@@ -2,7 +2,9 @@
 // script options as `littleintro --headless` and the same dumps, and tells how many
 // instructions each frame took.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,7 +92,10 @@ int parse(int argc, char** argv, HarnessOptions& options, std::vector<uint8_t>& 
         ->type_name("FILE");
     app.add_flag("--quiet", options.quiet, "No report of the run on stderr.");
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> words = emptyValuesApart(argc, argv);
+        std::vector<const char*> apart;
+        for (const std::string& word : words) apart.push_back(word.c_str());
+        app.parse(static_cast<int>(apart.size()), apart.data());
         options.script = buildScript(script);
         options.maxReads = maxReadsOf(script, kDefaultMaxReads);
         if (readLimit) options.readLimit = parseWholeNumber("--max-instructions", *readLimit, 1, UINT64_MAX);
@@ -106,7 +111,9 @@ int parse(int argc, char** argv, HarnessOptions& options, std::vector<uint8_t>& 
         program = readProgram(options.program);
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", app.help().c_str());
-        return 0;
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+        tell(std::string("cannot write to standard output: ") + std::strerror(errno));
+        return 1;
     } catch (const CLI::ParseError& error) {
         return refuse(describeParseError(app, error));
     } catch (const ScriptError& error) {

@@ -5,7 +5,7 @@
 #include "host/recording/GifRecorder.h"
 #include "host/recording/VideoRecorder.h"
 
-bool checkRecordingPath(const std::string& path, std::string& reason) {
+bool checkRecordingPath(const std::string& path, std::string& reason, Existing existing) {
     std::string extension = extensionOf(path);
     bool video = isVideoExtension(extension);
     if (extension != ".gif" && !video) {
@@ -16,7 +16,7 @@ bool checkRecordingPath(const std::string& path, std::string& reason) {
         reason = "cannot record to " + path + ": the ffmpeg program is not on PATH";
         return false;
     }
-    if (!canWrite(path, reason)) {
+    if (!canWrite(path, reason, existing)) {
         reason = "cannot record to " + reason;
         return false;
     }
@@ -25,7 +25,7 @@ bool checkRecordingPath(const std::string& path, std::string& reason) {
 
 std::unique_ptr<Recorder> openRecorder(const std::string& path, double videoRate, const RecordingSettings& settings,
                                        Existing existing, std::string& reason) {
-    if (!checkRecordingPath(path, reason)) return nullptr;
+    if (!checkRecordingPath(path, reason, existing)) return nullptr;
     if (extensionOf(path) == ".gif") return GifRecorder::open(path, existing, reason);
     return VideoRecorder::open(path, fpsOf(path, settings, videoRate), settings, existing, reason);
 }

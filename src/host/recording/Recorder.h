@@ -23,12 +23,16 @@ public:
     virtual bool addFrame(const DisplayFrame* frame, double seconds) = 0;
     // Completes the file; false with a one-line reason.
     virtual bool finish(std::string& reason) = 0;
+    // The file's name: for a capture, the free one it has taken once finished.
+    virtual const std::string& path() const = 0;
+    // The seconds the run waited for the recording's encoder (a video's), in all.
+    virtual double waited() const { return 0; }
 };
 
 // Checks a recording target before anything runs: the name ends in .gif, .mp4,
 // .webm or .mkv, a file can be made there, and for a video the ffmpeg program is on
 // PATH. False with a one-line reason.
-bool checkRecordingPath(const std::string& path, std::string& reason);
+bool checkRecordingPath(const std::string& path, std::string& reason, Existing existing = Existing::Replace);
 
 // A recorder for `path`, or nullptr with a reason; `videoRate` is a video's frame
 // rate unless the settings give one, and `existing` says whether the file may

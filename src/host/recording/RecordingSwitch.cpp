@@ -39,8 +39,15 @@ bool RecordingSwitch::stop(std::string& message) {
     if (!active()) return true;
     std::string reason;
     bool finished = recorder_->finish(reason);
+    currentPath_ = recorder_->path();
+    double waited = recorder_->waited();
     recorder_.reset();
     message = finished ? "recorded " + currentPath_ : "no recording made: " + reason;
+    if (finished && sayWhenBehind_ && waited >= 0.05) {
+        char behind[96];
+        std::snprintf(behind, sizeof behind, " (ffmpeg fell behind: the intro waited %.1f s for it)", waited);
+        message += behind;
+    }
     failed_ = failed_ || !finished;
     return finished;
 }

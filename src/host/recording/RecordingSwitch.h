@@ -57,6 +57,8 @@ public:
 
     // Tells on stderr how far the recording has come, every `seconds` of it.
     void reportEvery(double seconds) { reportEvery_ = seconds; }
+    // For a run kept at its pace: stop() says if the run had to wait for the encoder.
+    void sayWhenBehind() { sayWhenBehind_ = true; }
 
 private:
     std::string nextPath() const;
@@ -71,6 +73,7 @@ private:
     bool pathUsed_ = false;
     double recorded_ = 0;
     double reportEvery_ = 0;
+    bool sayWhenBehind_ = false;
     double nextReport_ = 0;
 };
 

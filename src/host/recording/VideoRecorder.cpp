@@ -29,9 +29,13 @@ constexpr auto kStall = std::chrono::seconds(VideoRecorder::kStallSeconds);
 
 // The settings of --record-quality share (at 30 frames a second), chosen from the
 // sizes, times and SSIM measured for the --demo run (README.md, "Sharing a
-// recording"): the 22 s in 8 MB, SSIM 0.984, in less time than `high` takes.
+// recording"): the 22 s in 8 MB (.mp4) or 9 MB (.webm), SSIM 0.98, in no more
+// time than `high` takes for .mp4.
 const std::vector<std::string> kShareMp4 = {"-preset", "medium", "-crf", "24"};
-const std::vector<std::string> kShareWebm = {"-crf", "32", "-deadline", "realtime", "-cpu-used", "8"};
+// VP9 as for screen content (sharp edges, few colours), in its fastest mode: in
+// "good" mode it takes several times as long for the same size.
+const std::vector<std::string> kShareWebm = {"-crf", "36",       "-deadline", "realtime",      "-cpu-used",
+                                             "8",    "-aq-mode", "0",         "-tune-content", "screen"};
 
 // The lossy formats keep 4:2:0 chroma, one colour sample for each 2 × 2 pixels,
 // which browsers play everywhere but which would wash single pixels out. So they
@@ -105,11 +109,13 @@ std::vector<std::string> encoderArguments(const std::string& extension, Recordin
 }
 
 // ffmpeg in a process group of its own (the terminal's signals reach littleintro
-// alone), with SIGPIPE back to its default, which littleintro ignores.
-int spawnFfmpeg(pid_t& ffmpeg, int input, std::vector<char*>& argv) {
+// alone), with SIGPIPE back to its default, which littleintro ignores, started in
+// the folder it writes in.
+int spawnFfmpeg(pid_t& ffmpeg, int input, int folder, std::vector<char*>& argv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_addfchdir_np(&actions, folder);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setpgroup(&attributes, 0);
@@ -125,9 +131,9 @@ int spawnFfmpeg(pid_t& ffmpeg, int input, std::vector<char*>& argv) {
 }
 
 // When the file was last written, and its size: ffmpeg at work changes them.
-std::pair<int64_t, off_t> lastWrite(const std::string& file) {
+std::pair<int64_t, off_t> lastWrite(const OutputFile& file) {
     struct stat about {};
-    if (stat(file.c_str(), &about) != 0) return {0, 0};
+    if (!file.temporaryStatus(about)) return {0, 0};
     return {about.st_mtim.tv_sec * 1000000000LL + about.st_mtim.tv_nsec, about.st_size};
 }
 
@@ -135,6 +141,19 @@ std::pair<int64_t, off_t> lastWrite(const std::string& file) {
 
 bool isVideoExtension(const std::string& extension) {
     return extension == ".mp4" || extension == ".webm" || extension == ".mkv";
+}
+
+bool videoHoldsRate(const std::string& path, double rate, std::string& reason) {
+    constexpr double kMostMatroskaRate = 1000;
+    std::string extension = extensionOf(path);
+    if ((extension != ".webm" && extension != ".mkv") || rate <= kMostMatroskaRate) return true;
+    char said[160];
+    std::snprintf(said, sizeof said,
+                  ": a %s keeps times in milliseconds, so at most 1000 frames a second, not %g: give --fps (or "
+                  "--record-fps) up to 1000, or record .mp4",
+                  extension.c_str(), rate);
+    reason = "cannot record to " + path + said;
+    return false;
 }
 
 bool ffmpegOnPath() {
@@ -156,6 +175,7 @@ bool ffmpegOnPath() {
 std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, double rate,
                                                    const RecordingSettings& settings, Existing existing,
                                                    std::string& reason) {
+    if (!videoHoldsRate(path, rate, reason)) return nullptr;
     std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(path, rate, settings, existing));
     if (!recorder->launch(reason)) return nullptr;
     return recorder;
@@ -175,7 +195,10 @@ bool VideoRecorder::launch(std::string& reason) {
          encoderArguments(extensionOf(file_.path()), settings_.quality, scaleOf(file_.path(), settings_))) {
         arguments.push_back(argument);
     }
-    arguments.push_back(file_.temporaryPath());
+    // The name is the program's own (.littleintro-XXXXXX) in the folder ffmpeg starts
+    // in, which ffmpeg cannot take for an option, a URL or a device, and may only
+    // open as a file: whatever the recording is called.
+    arguments.insert(arguments.end(), {"-protocol_whitelist", "file", "file:" + file_.temporaryName()});
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -187,7 +210,7 @@ bool VideoRecorder::launch(std::string& reason) {
         reason = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
         return false;
     }
-    int failed = spawnFfmpeg(ffmpeg_, ends[0], argv);
+    int failed = spawnFfmpeg(ffmpeg_, ends[0], file_.folder(), argv);
     ::close(ends[0]);
     if (failed != 0) {
         ::close(ends[1]);
@@ -197,24 +220,46 @@ bool VideoRecorder::launch(std::string& reason) {
     }
     pipe_ = ends[1];
     file_.handOver(ffmpeg_);
+    sender_ = std::thread([this] { sendQueued(); });
     return true;
 }
 
 VideoRecorder::~VideoRecorder() {
     if (ffmpeg_ >= 0) stopFfmpeg();  // unfinished: nothing of it is wanted
+    queue_.fail();
+    stopSending();
     endFfmpeg();
+}
+
+// In the sender's thread: each picture as many times as it is to be shown, until
+// the queue is closed, or ffmpeg has failed.
+void VideoRecorder::sendQueued() {
+    PictureQueue::Picture picture;
+    while (queue_.pop(picture)) {
+        for (int64_t i = 0; i < picture.repeats; ++i) {
+            if (!send(picture.bytes.data(), picture.bytes.size())) {
+                queue_.fail();
+                return;
+            }
+            ++frames_;
+        }
+    }
+}
+
+void VideoRecorder::stopSending() {
+    queue_.close();
+    if (sender_.joinable()) sender_.join();
 }
 
 // The picture is kept as sent, and only the frame's damage is taken into it.
 bool VideoRecorder::addFrame(const DisplayFrame* frame, double seconds) {
     int64_t repeats = ticksAt(elapsed_ + seconds, rate_) - ticksAt(elapsed_, rate_);
     elapsed_ += seconds;
-    if (repeats <= 0 || !broken_.empty() || frame == nullptr) return broken_.empty();
+    if (repeats <= 0 || queue_.failed() || frame == nullptr) return !queue_.failed();
     picture_.resize(size_t{3} * kRecordingWidth * kRecordingHeight);
     damage_.copyColours(*frame, picture_.data());
     damage_.taken(*frame);
-    for (int64_t i = 0; i < repeats && send(picture_.data(), picture_.size()); ++i) ++frames_;
-    return broken_.empty();
+    return queue_.push({picture_, repeats});
 }
 
 // Sends the bytes; false (with broken_ set) once ffmpeg has gone, or has taken
@@ -252,13 +297,13 @@ bool VideoRecorder::endFfmpeg() {
     pipe_ = -1;
     if (ffmpeg_ < 0) return false;
     int status = 0;
-    auto written = lastWrite(file_.temporaryPath());
+    auto written = lastWrite(file_);
     Clock::time_point deadline = Clock::now() + kStall;
     bool killed = false;
     for (;;) {
         pid_t ended = waitpid(ffmpeg_, &status, WNOHANG);
         if (ended == ffmpeg_ || (ended < 0 && errno != EINTR)) break;
-        auto now = lastWrite(file_.temporaryPath());
+        auto now = lastWrite(file_);
         if (now != written) {
             written = now;
             deadline = Clock::now() + kStall;
@@ -275,6 +320,7 @@ bool VideoRecorder::endFfmpeg() {
 }
 
 bool VideoRecorder::finish(std::string& reason) {
+    stopSending();                                       // every picture queued is sent first
     if (!broken_.empty() && ffmpeg_ >= 0) stopFfmpeg();  // a failed video is not wanted
     bool ended = endFfmpeg();
     if (!broken_.empty()) {
@@ -283,7 +329,7 @@ bool VideoRecorder::finish(std::string& reason) {
         reason = "nothing was recorded";
     } else if (!ended) {
         reason = file_.path() + ": ffmpeg failed";
-    } else if (lastWrite(file_.temporaryPath()).second == 0) {
+    } else if (lastWrite(file_).second == 0) {
         reason = file_.path() + ": ffmpeg ended without writing the video";
     } else if (!file_.commit()) {
         reason = file_.error();

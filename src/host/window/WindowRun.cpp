@@ -68,6 +68,7 @@ public:
           recording_(ctrlF7Path(recording), pace_, window.captureDir, recording.settings),
           clips_(otherRecordings(recording), recording.settings, pace_),
           start_(start) {
+        recording_.sayWhenBehind();
         // Ticks faster than the display would be drawn in vain: cap the presents.
         minPresentInterval_ = std::chrono::duration<double>(1 / std::max(75.0, display_.refreshRate()));
     }
@@ -197,7 +198,7 @@ private:
         std::string path = firstFreeName(options_.captureDir, ".png");
         std::string reason;
         RgbImage picture = monitorPicture(toRgb(frame(machine)));
-        if (writePng(path, picture, reason, Existing::Keep)) {
+        if (writePng(path, picture, reason, Existing::Keep, &path)) {
             tell("saved " + path);
             display_.flashTitle("saved " + path);
         } else {
