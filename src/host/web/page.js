@@ -11,13 +11,24 @@ import { pace } from './pace.js';
 import { picture } from './picture.js';
 import { fail, setState } from './status.js';
 import { touch } from './touch.js';
+import { introWasm } from './wasm.js';
+
+// A text of the query into the intro's memory, as its UTF-8 bytes with their length:
+// through the heap, whatever its length, with any NUL in it kept.
+function queryText(which, text) {
+  const bytes = new TextEncoder().encode(text);
+  const at = Module.ccall('web_query_text', 'number', ['number', 'number'], [which, bytes.length]);
+  Module.HEAPU8.set(bytes, at);
+}
 
 // The address's query, ?keys=5=39,6=B9&clock=12:34&fps=0&stop=R&loop, handed to the
 // intro's own parser; false (and the reason on the page) if a value is bad. Other
 // parameters (a shared link's tags) are left alone, with a line in the console.
 function takeQuery() {
   for (const [name, value] of new URLSearchParams(location.search)) {
-    const error = Module.ccall('web_option', 'string', ['string', 'string'], [name, value]);
+    queryText(0, name);
+    queryText(1, value);
+    const error = Module.ccall('web_option', 'string', [], []);
     if (error) {
       fail('littleintro: ' + error, true);
       return false;
@@ -70,6 +81,7 @@ const pageImports = {
 
 addEventListener('keydown', (event) => keys.down(event));
 addEventListener('keyup', (event) => keys.up(event));
+addEventListener('blur', () => keys.releaseAll());
 touch.listen(stage, undefined, ['touch', 'pen']);
 for (const button of document.querySelectorAll('#controls [data-key]')) {
   touch.listen(button, button.dataset.key, ['touch', 'pen', 'mouse']);
@@ -78,6 +90,7 @@ for (const button of document.querySelectorAll('#controls [data-key]')) {
 new ResizeObserver(() => picture.place()).observe(stage);
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 document.getElementById('screenshot').addEventListener('click', saveScreenshot);
+recording.offer();
 recordButton.addEventListener('click', () => recording.toggle());
 againButton.addEventListener('click', run);
 // A button keeps no focus, or SPACE would press it again instead of reaching the intro.
@@ -85,19 +98,25 @@ for (const button of document.querySelectorAll('button')) button.addEventListene
 
 // The intro's files: a missing or broken littleintro.js leaves no module to make, and
 // a missing, truncated or corrupt .wasm ends in the module's abort; either way the
-// page says so at once instead of loading for ever.
+// page says so at once instead of loading for ever. A browser with no WebAssembly is
+// told that it is too old, which reloading does not mend.
 const firstLine = (what) => String(what?.message ?? what).split('\n')[0];
 const cannotLoad = (what) => fail(`littleintro: the intro could not be loaded (${firstLine(what)}); reloading the page may help`, false);
-if (typeof createLittleintro !== 'function') {
+const wasm = introWasm();
+if (!wasm) {
+  fail('littleintro: this browser is too old for the intro: it has no WebAssembly', false);
+} else if (typeof createLittleintro !== 'function') {
   cannotLoad('littleintro.js is missing or broken');
 } else {
   const onAbort = (why) => (Module ? fail('littleintro: the intro stopped: ' + firstLine(why), false) : cannotLoad(why));
-  createLittleintro({ page: pageImports, onAbort }).then((module) => {
+  const locateFile = (path, folder) => folder + (path.endsWith('.wasm') ? wasm : path);
+  createLittleintro({ page: pageImports, onAbort, locateFile }).then((module) => {
     setModule(module);
     picture.place();
     if (takeQuery()) run();
   }, cannotLoad);
 }
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  // (It keeps the one .wasm this browser runs.)
+  navigator.serviceWorker.register('service-worker.js?wasm=' + (wasm || 'littleintro.wasm')).catch(() => {});
 }
