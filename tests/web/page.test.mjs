@@ -268,6 +268,34 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
+  check('a long ?keys= (80,000 events) runs, through the heap; one over the bound says so', async () => {
+    const events = Array.from({ length: 80000 }, (_, i) => `${i + 5}=${i % 2 ? 'B9' : '39'}`).join(',');
+    const page = await open(`?keys=${events}&clock=00:00&fps=0&stop=40`);
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+    assert.equal(await readsOf(page), 40);
+    await page.close();
+    if (browserName !== 'chromium') return;  // Firefox takes addresses of up to 1 MB
+    const over = await open(`?keys=${'5=39,'.repeat(270000)}`);
+    await waitFor(over, () => document.getElementById('screen').dataset.state === 'failed');
+    assert.equal(await over.$eval('#status', (status) => status.textContent),
+      'littleintro: keys: a value of at most 1048576 bytes, got 1350000');
+    await over.close();
+  });
+
+  check('a key held when the page loses the keyboard is released', async () => {
+    const page = await open('?clock=00:00');
+    await waitForReads(page, 5);
+    await page.keyboard.down('KeyA');
+    await waitFor(page, () => /=1E(,|$)/.test(document.getElementById('screen').dataset.keys));
+    await page.evaluate(() => dispatchEvent(new Event('blur')));
+    await waitFor(page, () => /=9E(,|$)/.test(document.getElementById('screen').dataset.keys));
+    await page.keyboard.up('KeyA');
+    await waitForReads(page, 3);
+    const keys = (await capture(page)).keys;
+    assert.equal(keys.split(',').map((e) => e.split('=')[1]).join(' '), '1E 9E', 'one release, at the blur');
+    await page.close();
+  });
+
   check('a scripted query runs as the command line does and stops at its read', async () => {
     const clock = '12:34';
     const keys = '5=39,6=B9,20=01,25=81';
@@ -396,6 +424,10 @@ describe(`the page in ${browserName}`, () => {
       ['?loop=yes', /^littleintro: loop: expected nothing or 1, got yes$/],
       ['?clock=00:00&clock=00:01', /^littleintro: clock: given twice$/],
       ['?keys=<b>5=zz</b>', /^littleintro: keys: .*got <b>5$/],  // as text, never as markup
+      // Control characters and turns of direction shown as escapes; a NUL ends nothing.
+      ['?keys=%00%1B[2J', /^littleintro: keys: .*got \\x00\\x1B\[2J$/],
+      ['?stop=20%0099', /^littleintro: stop: expected a whole number from 1 up, got 20\\x0099$/],
+      ['?clock=%E2%80%AE00:00', /^littleintro: clock: expected MM:SS, got \\u202E00:00$/],
     ];
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 640 });

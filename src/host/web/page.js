@@ -13,12 +13,22 @@ import { fail, setState } from './status.js';
 import { touch } from './touch.js';
 import { introWasm } from './wasm.js';
 
+// A text of the query into the intro's memory, as its UTF-8 bytes with their length:
+// through the heap, whatever its length, with any NUL in it kept.
+function queryText(which, text) {
+  const bytes = new TextEncoder().encode(text);
+  const at = Module.ccall('web_query_text', 'number', ['number', 'number'], [which, bytes.length]);
+  Module.HEAPU8.set(bytes, at);
+}
+
 // The address's query, ?keys=5=39,6=B9&clock=12:34&fps=0&stop=R&loop, handed to the
 // intro's own parser; false (and the reason on the page) if a value is bad. Other
 // parameters (a shared link's tags) are left alone, with a line in the console.
 function takeQuery() {
   for (const [name, value] of new URLSearchParams(location.search)) {
-    const error = Module.ccall('web_option', 'string', ['string', 'string'], [name, value]);
+    queryText(0, name);
+    queryText(1, value);
+    const error = Module.ccall('web_option', 'string', [], []);
     if (error) {
       fail('littleintro: ' + error, true);
       return false;
@@ -71,6 +81,7 @@ const pageImports = {
 
 addEventListener('keydown', (event) => keys.down(event));
 addEventListener('keyup', (event) => keys.up(event));
+addEventListener('blur', () => keys.releaseAll());
 touch.listen(stage, undefined, ['touch', 'pen']);
 for (const button of document.querySelectorAll('#controls [data-key]')) {
   touch.listen(button, button.dataset.key, ['touch', 'pen', 'mouse']);
