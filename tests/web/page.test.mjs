@@ -33,6 +33,8 @@ const cannot = {
       'WebKitGTK\'s WebDriver has no BiDi: the page\'s console cannot be read',
     'taps alone go through the title, the freeze and both routines to the end, and replay headless': noTouch,
     'a quick tap at ?fps=2 is seen': noTouch,
+    'the record button records the picture to a video that decodes':
+      'WebKitGTK\'s recorder makes empty MP4 files, and has taken its page down on a busy machine',
   },
 };
 const check = (name, fn) => test(name, { skip: cannot[browserName]?.[name] ?? false }, fn);
@@ -339,31 +341,25 @@ describe(`the page in ${browserName}`, () => {
     }
   });
 
-  // Chromium and Firefox record WebM; WebKitGTK offers MP4 and makes an empty file,
-  // which the page must say rather than save.
-  check('the record button records the picture to a video that decodes, or says why it cannot', async () => {
+  // (WebKitGTK offers MP4 and makes an empty file, which the page must say rather than
+  // save: the next test has such a recorder, in every engine.)
+  check('the record button records the picture to a video that decodes', async () => {
     const page = await open('?keys=5=39,6=B9');
     await waitFor(page, () => document.getElementById('screen').width === 320);
     await page.click('#record');
     await waitForReads(page, 70);
     await page.click('#record');
-    await waitFor(page, () => window.downloads.length === 1 || document.getElementById('record').disabled);
+    await waitFor(page, () => window.downloads.length === 1);
     const [file] = await downloads(page);
-    if (!file) {
-      assert.equal(browserName, 'webkit', 'only WebKitGTK is known to record nothing');
-      const button = await page.$eval('#record', (record) => [record.textContent, record.title]);
-      assert.deepEqual(button, ['Cannot record', 'littleintro: this browser\'s recorder made an empty MP4 file']);
-    } else {
-      assert.match(file.name, /^littleintro\.(webm|mp4)$/);
-      const video = join(work, file.name);
-      writeFileSync(video, file.bytes);
-      const frames = execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-select_streams', 'v:0',
-        '-show_entries', 'stream=width,height,nb_read_frames', '-of', 'csv=p=0', video], { encoding: 'utf8' });
-      const [width, height, count] = frames.trim().split(',').map(Number);
-      assert.deepEqual([width, height], [640, 480]);
-      console.log(`${browserName}: ${file.name}: ${count} frames decoded`);
-      assert.ok(count >= 1, `${count} frames decoded`);
-    }
+    assert.match(file.name, /^littleintro\.(webm|mp4)$/);
+    const video = join(work, file.name);
+    writeFileSync(video, file.bytes);
+    const frames = execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-select_streams', 'v:0',
+      '-show_entries', 'stream=width,height,nb_read_frames', '-of', 'csv=p=0', video], { encoding: 'utf8' });
+    const [width, height, count] = frames.trim().split(',').map(Number);
+    assert.deepEqual([width, height], [640, 480]);
+    console.log(`${browserName}: ${file.name}: ${count} frames decoded`);
+    assert.ok(count >= 1, `${count} frames decoded`);
     assert.equal(await page.$eval('#record', (record) => record.classList.contains('on')), false);
     await page.close();
   });
@@ -374,6 +370,8 @@ describe(`the page in ${browserName}`, () => {
       ['no MediaRecorder', 'window.MediaRecorder = undefined;', /neither WebM nor MP4/],
       ['a recorder that throws', 'window.MediaRecorder = class { static isTypeSupported() { return true; } ' +
         'constructor() { throw new DOMException("refused", "NotSupportedError"); } };', /recorder failed: refused$/],
+      ['a recorder that records nothing', 'window.MediaRecorder = class { static isTypeSupported(type) { return type === "video/mp4"; } ' +
+        'start() {} stop() { this.onstop(); } };', /made an empty MP4 file$/],
     ];
     for (const [what, script, why] of cases) {
       const served = await serveFolder(pageWith(`<script>${script}</script>`));
@@ -382,6 +380,10 @@ describe(`the page in ${browserName}`, () => {
       await waitForReads(page, 5);
       await page.click('#record');
       await waitForReads(page, 5);
+      if (await page.$eval('#record', (record) => record.textContent === 'Stop recording')) {
+        await page.click('#record');
+        await waitForReads(page, 5);
+      }
       const [text, title, disabled, downloaded] = await page.$eval('#record', (record) =>
         [record.textContent, record.title, record.disabled, window.downloads.length]);
       assert.deepEqual([text, disabled, downloaded], ['Cannot record', true, 0], what);
