@@ -103,4 +103,7 @@ add_custom_command(OUTPUT ${LITTLE_IMAGE} APPEND
   COMMAND ${CMAKE_COMMAND} -E env ${MTOOLS_ENV} ${MTOOLS_MCOPY} -i ${LITTLE_IMAGE} ${UEFI_APP}
           ::EFI/BOOT/BOOTX64.EFI
   DEPENDS ${UEFI_APP})
+# The application's own target makes it first: Unix Makefiles would otherwise run
+# its link twice at once, once for each target that names the file.
+add_dependencies(little_image littleintro_uefi)
 set(LITTLE_IMAGE_BOOTS_UEFI ON)
