@@ -21,7 +21,7 @@ int runHeadless(const RunOptions& run, const std::optional<std::string>& recordP
     machine.clock.fixed = run.script.clock;
     CaptureFiles files;
     ScriptPlayer player(run.script, run.maxReads, &files);
-    ModePace pace(run.fps);
+    ModePace pace(run.fps, run.reducedMotion);
     FrameMaker frames;  // made only at the reads a recording wants them
     RecordingSwitch recording(recordPath, pace);
     std::string message;

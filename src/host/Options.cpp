@@ -25,7 +25,8 @@ constexpr const char* kWindowKeys =
     "  Ctrl+F5    save a screenshot, littleintro-NNNN.png, in --capture-dir\n"
     "  Ctrl+F7    start and stop recording\n"
     "  Ctrl+F11   halve the speed (down to 1/32)\n"
-    "  Ctrl+F12   double the speed (up to 32 times)\n"
+    "  Ctrl+F12   double the speed (up to 32 times; above twice the intro flashes more)\n"
+    "  Pause      hold the intro and go on (Alt+Pause too)\n"
     "Closing the window ends the program at once, with status 0.";
 
 // The options as typed; each is checked, with its own message, once all are read.
@@ -123,7 +124,7 @@ void addRecordingOptions(CLI::App& app, HostOptions& options) {
 // Checks the recording target and turns --demo into its key script; throws ScriptError.
 void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
     if (options.demo && texts.script.keys) throw ScriptError{"--demo presses its own keys: drop --keys"};
-    if (options.demo) options.run.script.keys = demoKeys(ModePace(options.run.fps));
+    if (options.demo) options.run.script.keys = demoKeys(ModePace(options.run.fps, options.run.reducedMotion));
     // At a fast pace the demo takes more reads than the usual limit allows: the limit
     // then runs from the demo's last key, unless one is given.
     if (options.demo && options.headless && !texts.script.maxReads) {
@@ -168,6 +169,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                    "Ticks (keyboard reads) a second, from 0.01 to 10000; 0 runs as fast as it can "
                    "(default: the mode's refresh, 70.086 Hz or 59.94 Hz; Ctrl+F11 and Ctrl+F12 halve and double it).")
         ->type_name("RATE");
+    app.add_flag("--reduced-motion", options.run.reducedMotion,
+                 "Less motion: at most twice the mode's refresh, the second routine at 6 ticks a second or "
+                 "fewer (at most three flashes a second); the window starts paused on the title.");
     addWindowOptions(app, texts, options.window);
     addRecordingOptions(app, options);
     try {

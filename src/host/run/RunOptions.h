@@ -19,4 +19,6 @@ struct RunOptions {
     // --fps: ticks (keyboard reads) a second, 0 for as fast as it can; by default
     // the mode's refresh (ModePace.h).
     std::optional<double> fps;
+    // --reduced-motion: the pace held down (ModePace.h); the window starts paused.
+    bool reducedMotion = false;
 };
