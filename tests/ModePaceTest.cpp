@@ -28,12 +28,12 @@ TEST(ModePace, SpeedStepsAndReducedMotion) {
         {"--fps above twice the refresh", 150.0, false, 0, 0x03, 150, true},
         {"--fps 0", 0.0, false, 0, 0x13, 0, true},
         {"reduced: the first routine as ever", std::nullopt, true, 0, 0x13, text, false},
-        {"reduced: the second at 6", std::nullopt, true, 0, 0x12, 6, false},
+        {"reduced: the second at 5", std::nullopt, true, 0, 0x12, 5, false},
         {"reduced: twice at most", std::nullopt, true, 5, 0x13, 2 * text, false},
         {"reduced: --fps held to twice", 840.0, true, 0, 0x13, 2 * text, false},
         {"reduced: --fps 0 held to twice", 0.0, true, 0, 0x03, 2 * text, false},
-        {"reduced: the second under 6 at a slow --fps", 2.0, true, 0, 0x12, 2, false},
-        {"reduced: slower still halves", std::nullopt, true, -1, 0x12, 3, false},
+        {"reduced: the second under 5 at a slow --fps", 2.0, true, 0, 0x12, 2, false},
+        {"reduced: slower still halves", std::nullopt, true, -1, 0x12, 2.5, false},
     };
     for (const PaceCase& c : cases) {
         SCOPED_TRACE(c.name);

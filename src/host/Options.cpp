@@ -170,8 +170,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                    "(default: the mode's refresh, 70.086 Hz or 59.94 Hz; Ctrl+F11 and Ctrl+F12 halve and double it).")
         ->type_name("RATE");
     app.add_flag("--reduced-motion", options.run.reducedMotion,
-                 "Less motion: at most twice the mode's refresh, the second routine at 6 ticks a second or "
-                 "fewer (at most three flashes a second); the window starts paused on the title.");
+                 "Less motion: at most twice the mode's refresh, the second routine at 5 ticks a second or "
+                 "fewer (under three flashes a second); the window starts paused on the title.");
     addWindowOptions(app, texts, options.window);
     addRecordingOptions(app, options);
     try {

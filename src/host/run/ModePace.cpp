@@ -8,7 +8,7 @@ constexpr double kDotClock = 25'175'000.0;
 constexpr double kDotsPerLine = 800.0;
 constexpr double kLinesIn400LineModes = 449.0;  // text and 13h
 constexpr double kLinesIn480LineModes = 525.0;  // 12h
-constexpr double kMostReducedRate12h = 6.0;     // one change a read: three flashes a second
+constexpr double kMostReducedRate12h = 5.0;     // a pixel changes once a read at most
 }  // namespace
 
 double refreshRate(uint8_t mode) {

@@ -12,9 +12,10 @@
 // the times recorded. The speed keys halve or double the rate at run time.
 //
 // Reduced motion (--reduced-motion, or the browser's prefers-reduced-motion) keeps
-// every pace at or below twice the mode's refresh, and mode 12h at 6 reads a second
+// every pace at or below twice the mode's refresh, and mode 12h at 5 reads a second
 // or fewer: the second routine may light or darken any pixel at each read, so that
-// is at most three flashes a second, over any area.
+// is two and a half flashes a second at most, over any area, with room under three
+// for a display's uneven ticks.
 class ModePace {
 public:
     // `fixedRate` is --fps: none for the refresh of each mode, 0 for no wait.
