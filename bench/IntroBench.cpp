@@ -8,6 +8,7 @@
 #include "host/run/RunOptions.h"
 #include "host/run/ScriptPlayer.h"
 #include "platform/PcPlatform.h"
+#include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
 #include "realplane/RealPlaneLoop.h"
 #include "semifractal/OrbitRowVector.h"
@@ -75,7 +76,8 @@ void wholeScriptedRun(benchmark::State& state) {
         PcMachine machine;
         machine.clock.fixed = script.clock;
         ScriptPlayer player(script, kDefaultMaxReads, nullptr);
-        auto onRead = [&player](PcMachine& m) { player.onRead(m); };
+        FrameMaker frames;
+        auto onRead = [&player, &frames](PcMachine& m) { player.onRead(m, frames); };
         machine.onKeyboardRead(onRead);
         benchmark::DoNotOptimize(runIntro(machine));
     }

@@ -22,7 +22,7 @@ int runHeadless(const RunOptions& run, const std::optional<std::string>& recordP
     CaptureFiles files;
     ScriptPlayer player(run.script, run.maxReads, &files);
     ModePace pace(run.fps, run.reducedMotion);
-    FrameMaker frames;  // made only at the reads a recording wants them
+    FrameMaker frames;  // made only at the reads a snapshot or a recording wants them
     RecordingSwitch recording(recordPath, pace);
     std::string message;
     if (recording.wanted() && !recording.start(machine, message)) {
@@ -31,7 +31,7 @@ int runHeadless(const RunOptions& run, const std::optional<std::string>& recordP
     }
     recording.reportEvery(5.0);
     auto onRead = [&player, &recording, &frames](PcMachine& m) {
-        player.onRead(m);
+        player.onRead(m, frames);
         std::string failure;
         if (!recording.onRead(m, frames, failure)) throw RunStopped{1, failure};
     };

@@ -21,6 +21,7 @@
 #include "host/run/ScriptPlayer.h"
 #include "host/run/StopSignals.h"
 #include "host/run/Tell.h"
+#include "platform/emulated/FrameMaker.h"
 #include "tools/harness/FrameStats.h"
 #include "tools/harness/Machine386.h"
 
@@ -156,10 +157,11 @@ int run(int argc, char** argv) {
     Machine386 cpu(pc, program, options.readLimit);
     CaptureFiles files;
     ScriptPlayer player(options.script, options.maxReads, &files);
+    FrameMaker frames;  // made only at the reads a snapshot wants them
     FrameStats stats;
     auto onRead = [&](PcMachine& machine) {
         stats.onRead(machine.vga.mode, cpu.instructions());
-        player.onRead(machine);
+        player.onRead(machine, frames);
     };
     pc.onKeyboardRead(onRead);
     Machine386::Exit exit = cpu.run();

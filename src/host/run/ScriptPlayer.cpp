@@ -6,7 +6,7 @@
 #include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
 
-void ScriptPlayer::onRead(PcMachine& machine) const {
+void ScriptPlayer::onRead(PcMachine& machine, FrameMaker& frames) const {
     stopIfSignalled();
     uint64_t read = machine.keyboardReads;
     if (read > maxReads_) {
@@ -14,13 +14,13 @@ void ScriptPlayer::onRead(PcMachine& machine) const {
     }
     auto key = script_.keys.find(read);
     if (key != script_.keys.end()) machine.keyboardPort = key->second;
-    if (captures_ != nullptr) capture(machine);
+    if (captures_ != nullptr) capture(machine, frames);
 }
 
-void ScriptPlayer::capture(const PcMachine& machine) const {
+void ScriptPlayer::capture(const PcMachine& machine, FrameMaker& frames) const {
     uint64_t read = machine.keyboardReads;
     for (const Capture& snapshot : script_.snapshots) {
-        if (snapshot.read == read) captures_->snapshot(snapshot, renderDisplay(machine.vga, read));
+        if (snapshot.read == read) captures_->snapshot(snapshot, toRgb(frames.at(machine.vga, read)));
     }
     for (const Capture& dump : script_.dumps) {
         if (dump.read == read) captures_->dump(dump, machine.vga.dump());

@@ -57,7 +57,7 @@ public:
             machine.keyboardPort = *byte;
             page_key(static_cast<double>(machine.keyboardReads), *byte);
         }
-        player_.onRead(machine);
+        player_.onRead(machine, frames_);
         if (machine.keyboardReads == options_.stopRead) {
             show(machine);
             throw RunStopped{kStopped, ""};

@@ -62,10 +62,10 @@ public:
         holdWhilePaused(machine);
         showTitleMarks(machine.vga.mode);
         if (auto byte = keyLine_.take()) machine.keyboardPort = *byte;
-        player_.onRead(machine);
+        player_.onRead(machine, frames_);
         std::string failure;
         if (!recording_.onRead(machine, frames_, failure)) tellRecording(machine, failure);
-        if (frames_.madeAt(machine.keyboardReads)) frame(machine);  // one the recording made
+        if (frames_.madeAt(machine.keyboardReads)) frame(machine);  // one a snapshot or the recording made
     }
 
     // --record: the recording runs from the first read; false if it cannot start.
