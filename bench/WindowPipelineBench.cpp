@@ -45,8 +45,6 @@ void pipeline(benchmark::State& state, const std::vector<Vga>& frames) {
         if (!frame.damage.empty() || frame.paletteChanged) {
             std::vector<RowSpan> spans = scaler.update(frame, width, height, ScaleFilter::Sharp);
             for (const RowSpan& span : spans) sent += double(span.width) * span.count;
-        } else {
-            scaler.take(frame);
         }
         i = (i + 1) % frames.size();
     }

@@ -345,3 +345,56 @@ TEST(VgaDefaultColours, Mode13LoadsTheStandardTable) {
 }
 
 }  // namespace
+
+// Whoever drew an earlier frame asks what changed since: every pixel that differs
+// from the frame it drew lies in a box, a colour changed since is said, and all
+// of it is asked for where the log cannot tell (a new size, frames it no longer
+// keeps, none drawn).
+TEST(FrameMaker, SaysWhatChangedSinceAnyFrameItKeeps) {
+    auto covers = [](const Damage& since, const DisplayFrame& drawn, const DisplayFrame& now) {
+        for (size_t p = 0; p < now.pixels.size(); ++p) {
+            if (drawn.pixels[p] == now.pixels[p]) continue;
+            uint32_t x = p % now.width, y = p / now.width;
+            bool inBox = false;
+            for (const DamageBox& b : since.boxes)
+                inBox = inBox || (x >= b.left && x < b.right && y >= b.top && y < b.bottom);
+            if (!inBox) return false;
+        }
+        return true;
+    };
+    Vga vga;
+    vga.setMode(0x13);
+    FrameMaker maker;
+    std::vector<DisplayFrame> made{maker.make(vga, 0)};
+    for (uint32_t i = 1; i < 6; ++i) {
+        vga.linear[320 * (20 * i) + 7 * i] = static_cast<uint8_t>(i);
+        if (i == 3) vga.dac[3 * 200] = 30;  // a colour no pixel shows
+        made.push_back(maker.make(vga, 0));
+    }
+    const DisplayFrame& now = made.back();
+    EXPECT_TRUE(now.changedSince(now.serial).empty());
+    EXPECT_TRUE(now.changedSince(0).all);
+    for (const DisplayFrame& drawn : made) {
+        SCOPED_TRACE(drawn.serial);
+        Damage since = now.changedSince(drawn.serial);
+        EXPECT_FALSE(since.all);
+        EXPECT_EQ(since.paletteChanged, drawn.serial < made[3].serial);
+        EXPECT_TRUE(covers(since, drawn, now));
+        EXPECT_EQ(since.boxes.size(), now.serial - drawn.serial);  // a pixel a frame
+    }
+    // A new size, then a frame: what came before it is all.
+    vga.setMode(0x12);
+    maker.make(vga, 0);
+    vga.planes[0] = 0x80;
+    const DisplayFrame& after = maker.make(vga, 0);
+    EXPECT_TRUE(after.changedSince(now.serial).all);
+    EXPECT_FALSE(after.changedSince(after.serial - 1).all);
+    // More boxes than the log keeps: the frames they came before are gone from it.
+    uint64_t drawn = after.serial;
+    for (uint32_t row = 0; row < 480; ++row) {
+        for (uint32_t byte = 0; byte < 80; byte += 4) vga.planes[80 * row + byte] ^= 0x01;  // 20 boxes
+        maker.make(vga, 0);
+    }
+    EXPECT_TRUE(maker.frame().changedSince(drawn).all);
+    EXPECT_FALSE(maker.frame().changedSince(maker.frame().serial - 1).all);
+}

@@ -107,8 +107,10 @@ uint32_t packed(const RgbImage& image, uint32_t x, uint32_t y) {
     return uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2];
 }
 
-// The next frame, with nothing changed yet.
+// The next frame, with nothing changed yet: the one before goes to the log, as
+// FrameMaker keeps it.
 void nextFrame(DisplayFrame& frame) {
+    frame.log.keep(frame.serial, frame.width, frame.height, frame.paletteChanged, frame.damage);
     ++frame.serial;
     frame.damage.clear();
     frame.paletteChanged = false;
@@ -217,7 +219,6 @@ TEST(WindowScaling, RedrawingWhatChangedGivesTheWholeRedrawsFrame) {
                 for (uint32_t x = 0; x < w; ++x) changePixel(picture, x, h / 5);
             } else if (step == 4) {
                 changePixel(picture, w / 3, h / 3);
-                scaler.take(picture);
                 nextFrame(picture);
                 changePixel(picture, w / 3 - 1, h / 3);
                 changePixel(picture, 1, h - 1);

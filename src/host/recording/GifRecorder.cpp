@@ -37,7 +37,6 @@ std::unique_ptr<GifRecorder> GifRecorder::open(const std::string& path, Existing
 
 bool GifRecorder::addFrame(const DisplayFrame* frame, double seconds) {
     if (error_.empty() && frame != nullptr) {
-        damage_.note(*frame);
         if (timeline_.mayBegin()) begin(*frame);
     }
     timeline_.advance(seconds);
@@ -50,7 +49,7 @@ void GifRecorder::begin(const DisplayFrame& frame) {
     const uint32_t* colours = frame.palette.data();
     bool sameColours = std::equal(colours, colours + frame.colours, pending_.colours.begin(), pending_.colours.end());
     if (hasPending_ && sameColours && damage_.sameNumbers(frame, pending_.pixels.data())) {
-        damage_.clear();
+        damage_.taken(frame);
         return;
     }
     int64_t delay = timeline_.begin();
@@ -58,8 +57,8 @@ void GifRecorder::begin(const DisplayFrame& frame) {
     pending_.pixels.resize(size_t{kRecordingWidth} * kRecordingHeight);
     damage_.copyNumbers(frame, pending_.pixels.data());
     pending_.colours.assign(colours, colours + frame.colours);
-    pendingDamage_ = damage_.boxes();
-    damage_.clear();
+    pendingDamage_ = damage_.boxes(frame);
+    damage_.taken(frame);
     hasPending_ = true;
 }
 
@@ -101,9 +100,9 @@ GifRectangle GifRecorder::markKept(const PalettedFrame& frame) {
     kept_.assign(frame.pixels.size(), 1);
     bool recoloured = frame.colours.size() > shown_.colours.size() ||
                       !std::equal(frame.colours.begin(), frame.colours.end(), shown_.colours.begin());
-    std::vector<RecordingDamage::Box> all{{0, 0, kRecordingWidth, kRecordingHeight}};
+    std::vector<DamageBox> all{{0, 0, kRecordingWidth, kRecordingHeight}};
     uint32_t left = kRecordingWidth, right = 0, top = kRecordingHeight, bottom = 0;
-    for (const RecordingDamage::Box& box : recoloured ? all : pendingDamage_) {
+    for (const DamageBox& box : recoloured ? all : pendingDamage_) {
         for (uint32_t y = box.top; y < box.bottom; ++y) {
             size_t row = size_t{y} * kRecordingWidth;
             const uint8_t* now = &frame.pixels[row];
@@ -133,7 +132,7 @@ void GifRecorder::show(const PalettedFrame& frame) {
     if (shown_.pixels.empty()) {
         shown_.pixels = frame.pixels;
     } else {
-        for (const RecordingDamage::Box& box : pendingDamage_) {
+        for (const DamageBox& box : pendingDamage_) {
             for (uint32_t y = box.top; y < box.bottom; ++y) {
                 size_t from = size_t{y} * kRecordingWidth + box.left;
                 std::memcpy(&shown_.pixels[from], &frame.pixels[from], box.right - box.left);

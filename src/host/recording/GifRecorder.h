@@ -61,14 +61,14 @@ private:
     FrameTimeline timeline_;
     GifPalette palette_;
     GifLzw lzw_;
-    PalettedFrame pending_;                            // begun, its delay not yet known
-    std::vector<RecordingDamage::Box> pendingDamage_;  // where it may differ from the frame written before
-    RecordingDamage damage_;                           // where the display may differ from it
-    PalettedFrame shown_;                              // the last frame written: what the canvas shows
-    std::vector<uint8_t> kept_;   // 1 for each pixel of the frame being written that the canvas shows already
-    std::vector<uint8_t> clear_;  // the rectangle's numbers, kept pixels transparent
-    std::vector<uint8_t> own_;    // the same, kept pixels in their colours where the table has them
-    std::vector<uint8_t> bytes_;  // the blocks to be written next
+    PalettedFrame pending_;                 // begun, its delay not yet known
+    std::vector<DamageBox> pendingDamage_;  // where it may differ from the frame written before
+    RecordingDamage damage_;                // where the display may differ from it
+    PalettedFrame shown_;                   // the last frame written: what the canvas shows
+    std::vector<uint8_t> kept_;             // 1 for each pixel of the frame being written that the canvas shows already
+    std::vector<uint8_t> clear_;            // the rectangle's numbers, kept pixels transparent
+    std::vector<uint8_t> own_;              // the same, kept pixels in their colours where the table has them
+    std::vector<uint8_t> bytes_;            // the blocks to be written next
     bool hasPending_ = false;
     std::string error_;
 };

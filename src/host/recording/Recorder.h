@@ -15,10 +15,10 @@ public:
     virtual ~Recorder() = default;
     // True if the recorder wants the display's frame at the coming read.
     virtual bool wantsFrame() const = 0;
-    // At every read: the display's frame, if one was made at this read (always when
-    // the recorder wanted it; every frame made is given, so that the damage adds
-    // up), and how long this read stands for at the pace. False once the
-    // recording has failed (a full disk, ffmpeg gone): finish() says why.
+    // At every read: the display's frame when the recorder wants it (what changed
+    // since the one it took last is in the frame's damage log), and how long this
+    // read stands for at the pace. False once the recording has failed (a full
+    // disk, ffmpeg gone): finish() says why.
     virtual bool addFrame(const DisplayFrame* frame, double seconds) = 0;
     // Completes the file; false with a one-line reason.
     virtual bool finish(std::string& reason) = 0;

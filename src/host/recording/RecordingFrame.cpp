@@ -26,22 +26,27 @@ void RecordingDamage::map(uint32_t width, uint32_t height) {
     firstRow_ = firstShowing(rows_, height);
 }
 
-void RecordingDamage::note(const DisplayFrame& frame) {
-    if (frame.serial == serial_) return;
-    bool chained = frame.serial == serial_ + 1 && frame.width == width_ && frame.height == height_;
-    serial_ = frame.serial;
-    if (frame.width != width_ || frame.height != height_) map(frame.width, frame.height);
-    if (!chained) return noteAll();
-    for (const DamageBox& damage : frame.damage) {
-        Box box{firstColumn_[damage.left], firstRow_[damage.top], firstColumn_[damage.right], firstRow_[damage.bottom]};
+const std::vector<DamageBox>& RecordingDamage::boxes(const DisplayFrame& frame) {
+    if (frame.serial == boxesFor_ && frame.serial != 0) return boxes_;
+    boxesFor_ = frame.serial;
+    bool resized = frame.width != width_ || frame.height != height_;
+    if (resized) map(frame.width, frame.height);
+    Damage since = frame.changedSince(taken_);
+    if (resized || since.all || (coloursToo_ && since.paletteChanged)) {
+        boxes_.assign(1, {0, 0, kRecordingWidth, kRecordingHeight});
+        return boxes_;
+    }
+    boxes_.clear();
+    for (const DamageBox& damage : since.boxes) {
+        DamageBox box{firstColumn_[damage.left], firstRow_[damage.top], firstColumn_[damage.right],
+                      firstRow_[damage.bottom]};
         if (box.left < box.right && box.top < box.bottom) boxes_.push_back(box);
     }
-    // Frames noted and never taken are taken whole rather than box by box.
-    if (boxes_.size() > 4 * kRecordingHeight) noteAll();
+    return boxes_;
 }
 
-void RecordingDamage::copyNumbers(const DisplayFrame& frame, uint8_t* into) const {
-    for (const Box& box : boxes_) {
+void RecordingDamage::copyNumbers(const DisplayFrame& frame, uint8_t* into) {
+    for (const DamageBox& box : boxes(frame)) {
         for (uint32_t y = box.top; y < box.bottom; ++y) {
             const uint8_t* row = &frame.pixels[size_t{rows_[y]} * frame.width];
             uint8_t* out = into + size_t{y} * kRecordingWidth;
@@ -50,8 +55,8 @@ void RecordingDamage::copyNumbers(const DisplayFrame& frame, uint8_t* into) cons
     }
 }
 
-void RecordingDamage::copyColours(const DisplayFrame& frame, uint8_t* into) const {
-    for (const Box& box : boxes_) {
+void RecordingDamage::copyColours(const DisplayFrame& frame, uint8_t* into) {
+    for (const DamageBox& box : boxes(frame)) {
         for (uint32_t y = box.top; y < box.bottom; ++y) {
             const uint8_t* row = &frame.pixels[size_t{rows_[y]} * frame.width];
             uint8_t* out = into + 3 * (size_t{y} * kRecordingWidth);
@@ -65,8 +70,8 @@ void RecordingDamage::copyColours(const DisplayFrame& frame, uint8_t* into) cons
     }
 }
 
-bool RecordingDamage::sameNumbers(const DisplayFrame& frame, const uint8_t* picture) const {
-    for (const Box& box : boxes_) {
+bool RecordingDamage::sameNumbers(const DisplayFrame& frame, const uint8_t* picture) {
+    for (const DamageBox& box : boxes(frame)) {
         for (uint32_t y = box.top; y < box.bottom; ++y) {
             const uint8_t* row = &frame.pixels[size_t{rows_[y]} * frame.width];
             const uint8_t* as = picture + size_t{y} * kRecordingWidth;

@@ -20,40 +20,40 @@ struct PalettedFrame {
     std::vector<uint32_t> colours;
 };
 
-// What of the recording's picture the display's frames have changed: their damage
-// in recording pixels, noted frame by frame until cleared, and the pixels of those
-// boxes taken from a frame. Boxes of the frame's damage that no recording pixel
-// shows (text's dropped columns) are left out.
+// What of the recording's picture may differ from the display frame it was taken
+// from last: what the frame's damage log says changed since, in recording pixels,
+// and the pixels of those boxes taken from a frame. Boxes of the frame's damage
+// that no recording pixel shows (text's dropped columns) are left out.
 class RecordingDamage {
 public:
-    // Recording pixels [left, right) of rows [top, bottom).
-    struct Box {
-        uint32_t left = 0, top = 0, right = 0, bottom = 0;
-    };
+    // With `coloursToo`, new colours make all of the picture differ (a video's
+    // pixels are colours; a GIF's are numbers, whose colours it compares itself).
+    explicit RecordingDamage(bool coloursToo = false) : coloursToo_(coloursToo) {}
 
-    // Notes a frame's damage. Every frame made must be noted, in order (noting one
-    // twice does nothing): after one missed, or a new size, all of the picture is.
-    void note(const DisplayFrame& frame);
-    // Notes all of the picture (its colours changed, say).
-    void noteAll() { boxes_.assign(1, {0, 0, kRecordingWidth, kRecordingHeight}); }
-    // True if nothing is noted.
-    bool empty() const { return boxes_.empty(); }
-    const std::vector<Box>& boxes() const { return boxes_; }
-    void clear() { boxes_.clear(); }
+    // Where the picture of `frame` may differ from the one taken last: all of it
+    // before the first, after a new size, or where the log no longer reaches back.
+    const std::vector<DamageBox>& boxes(const DisplayFrame& frame);
+    // The recording's picture is now taken from `frame`.
+    void taken(const DisplayFrame& frame) {
+        taken_ = frame.serial;
+        boxesFor_ = 0;
+    }
 
-    // The frame's pixels in the boxes noted, into a 640 × 480 picture: as colour
-    // numbers, a byte each, or as their colours, R, G and B.
-    void copyNumbers(const DisplayFrame& frame, uint8_t* into) const;
-    void copyColours(const DisplayFrame& frame, uint8_t* into) const;
-    // True if the frame's numbers in the boxes noted are those of `picture` there.
-    bool sameNumbers(const DisplayFrame& frame, const uint8_t* picture) const;
+    // The frame's pixels in its boxes, into a 640 × 480 picture: as colour numbers,
+    // a byte each, or as their colours, R, G and B.
+    void copyNumbers(const DisplayFrame& frame, uint8_t* into);
+    void copyColours(const DisplayFrame& frame, uint8_t* into);
+    // True if the frame's numbers in its boxes are those of `picture` there.
+    bool sameNumbers(const DisplayFrame& frame, const uint8_t* picture);
 
 private:
     void map(uint32_t width, uint32_t height);
 
-    uint64_t serial_ = 0;
+    bool coloursToo_;
+    uint64_t taken_ = 0;     // the frame the picture was taken from last
+    uint64_t boxesFor_ = 0;  // the frame `boxes_` were found for
     uint32_t width_ = 0, height_ = 0;
     std::vector<uint32_t> columns_, rows_;          // the source column and row of each recording one
     std::vector<uint32_t> firstColumn_, firstRow_;  // the first recording column and row at or after each source one
-    std::vector<Box> boxes_;
+    std::vector<DamageBox> boxes_;
 };

@@ -47,7 +47,7 @@ bool RecordingSwitch::stop(std::string& message) {
 bool RecordingSwitch::onRead(const PcMachine& machine, FrameMaker& frames, std::string& message) {
     if (!active()) return true;
     uint64_t read = machine.keyboardReads;
-    bool taken = recorder_->wantsFrame() || frames.madeAt(read);
+    bool taken = recorder_->wantsFrame();
     double seconds = pace_.secondsPerRead(machine.vga.mode);
     if (!recorder_->addFrame(taken ? &frames.at(machine.vga, read) : nullptr, seconds)) return stop(message);
     recorded_ += seconds;

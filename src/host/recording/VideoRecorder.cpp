@@ -165,16 +165,12 @@ VideoRecorder::~VideoRecorder() {
 
 // The picture is kept as sent, and only the frame's damage is taken into it.
 bool VideoRecorder::addFrame(const DisplayFrame* frame, double seconds) {
-    if (frame != nullptr) {
-        damage_.note(*frame);
-        if (frame->paletteChanged) damage_.noteAll();
-    }
     int64_t repeats = ticksAt(elapsed_ + seconds, rate_) - ticksAt(elapsed_, rate_);
     elapsed_ += seconds;
     if (repeats <= 0 || !broken_.empty() || frame == nullptr) return broken_.empty();
     picture_.resize(size_t{3} * kRecordingWidth * kRecordingHeight);
     damage_.copyColours(*frame, picture_.data());
-    damage_.clear();
+    damage_.taken(*frame);
     for (int64_t i = 0; i < repeats && send(picture_.data(), picture_.size()); ++i) ++frames_;
     return broken_.empty();
 }

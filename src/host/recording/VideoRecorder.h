@@ -54,6 +54,6 @@ private:
     pid_t ffmpeg_ = -1;
     std::string broken_;  // why the frames stopped going to ffmpeg
     uint64_t frames_ = 0;
-    RecordingDamage damage_;        // what changed since the picture was sent
+    RecordingDamage damage_{true};  // what changed since the picture was sent, new colours too
     std::vector<uint8_t> picture_;  // the picture sent, 640 × 480 RGB
 };

@@ -5,10 +5,13 @@ mergeInto(LibraryManager.library, {
   page_sleep: function() {
     return Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(wakeUp); });
   },
-  page_show: function(rgba, width, height, reads, changed) {
-    if (changed) Module.page.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+  // The boxes are DamageBox's four 32-bit words each: left, top, right, bottom.
+  page_show: function(rgba, width, height, reads, changed, boxes, count) {
+    if (changed) {
+      Module.page.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+        new Uint32Array(HEAPU8.buffer, boxes, 4 * count));
+    }
     Module.page.showReads(reads);
   },
   page_key: function(reads, byte) { Module.page.key(reads, byte); },
-  page_changed: function(left, top, right, bottom) { Module.page.changed(left, top, right, bottom); },
 });

@@ -1,5 +1,6 @@
 #include "host/web/WebRun.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -18,12 +19,10 @@ namespace {
 
 constexpr int kStopped = 3;  // the status of a run halted at its stop read, as --max-reads
 
-// The frame's damage through its palette into the page's RGBA copy of the picture;
-// all of it for a new size or new colours.
-void toRgba(const DisplayFrame& frame, bool all, std::vector<uint8_t>& rgba) {
+// The boxes of the frame through its palette into the page's RGBA copy of the picture.
+void toRgba(const DisplayFrame& frame, const std::vector<DamageBox>& boxes, std::vector<uint8_t>& rgba) {
     rgba.resize(size_t{4} * frame.width * frame.height);
-    std::vector<DamageBox> whole{{0, 0, frame.width, frame.height}};
-    for (const DamageBox& box : all ? whole : frame.damage) {
+    for (const DamageBox& box : boxes) {
         for (uint32_t y = box.top; y < box.bottom; ++y) {
             for (uint32_t x = box.left; x < box.right; ++x) {
                 uint32_t colour = colourAt(frame, x, y);
@@ -35,6 +34,20 @@ void toRgba(const DisplayFrame& frame, bool all, std::vector<uint8_t>& rgba) {
             }
         }
     }
+}
+
+// The boxes the page draws again: many small ones (the dots of the second routine)
+// cost it more one by one than the one box around them all.
+constexpr size_t kMostPageBoxes = 8;
+
+std::vector<DamageBox> pageBoxes(const std::vector<DamageBox>& boxes) {
+    if (boxes.size() <= kMostPageBoxes) return boxes;
+    DamageBox around = boxes.front();
+    for (const DamageBox& box : boxes) {
+        around = {std::min(around.left, box.left), std::min(around.top, box.top), std::max(around.right, box.right),
+                  std::max(around.bottom, box.bottom)};
+    }
+    return {around};
 }
 
 KeyboardQueue keyLine;  // the page's keys on their way to the port
@@ -64,18 +77,19 @@ public:
         }
     }
 
-    // The picture as the monitor shows it now, in the page's RGBA; its damage is
-    // drawn, and the page draws those boxes again, only if it changed (a title, a
-    // frozen routine do not). Every frame made is shown, so the damage adds up.
+    // The picture as the monitor shows it now, in the page's RGBA: what changed since
+    // the frame shown before is drawn, and the page draws those boxes again, only if
+    // anything did (a title, a frozen routine do not); all of it for new colours.
     void show(const PcMachine& machine) {
         const DisplayFrame& frame = frames_.at(machine.vga, machine.keyboardReads);
-        bool changed = frame.serial != shown_ && (!frame.damage.empty() || frame.paletteChanged);
-        if (changed) toRgba(frame, frame.paletteChanged, rgba_);
-        if (changed && !frame.paletteChanged) {  // (new colours: all of it)
-            for (const DamageBox& box : frame.damage) page_changed(box.left, box.top, box.right, box.bottom);
-        }
+        Damage since = frame.changedSince(shown_);
         shown_ = frame.serial;
-        page_show(rgba_.data(), frame.width, frame.height, static_cast<double>(machine.keyboardReads), changed);
+        bool whole = since.all || since.paletteChanged;
+        if (whole) since.boxes.assign(1, {0, 0, frame.width, frame.height});
+        if (!since.empty()) toRgba(frame, since.boxes, rgba_);
+        boxes_ = whole ? std::vector<DamageBox>{} : pageBoxes(since.boxes);
+        page_show(rgba_.data(), frame.width, frame.height, static_cast<double>(machine.keyboardReads), !since.empty(),
+                  boxes_.data(), static_cast<uint32_t>(boxes_.size()));
     }
 
 private:
@@ -85,6 +99,7 @@ private:
     FrameMaker frames_;
     uint64_t shown_ = 0;  // the last frame shown
     std::vector<uint8_t> rgba_;
+    std::vector<DamageBox> boxes_;  // what the page draws again of it
 };
 
 PcMachine* running = nullptr;  // the machine of the run going on, for the page's keys

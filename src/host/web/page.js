@@ -52,24 +52,16 @@ const pageImports = {
     };
     requestAnimationFrame(frame);
   },
-  damage: [],  // the boxes that changed, told before the picture they belong to
-  changed(left, top, right, bottom) {
-    this.damage.push({ left, top, right, bottom });
-  },
-  // Many small boxes (the dots of the second routine) cost more one by one than as
-  // the one box around them all.
-  show(rgba, width, height) {
-    let boxes = this.damage.length ? this.damage : null;
-    if (boxes && boxes.length > 8) {
-      boxes = [{
-        left: Math.min(...boxes.map((box) => box.left)), top: Math.min(...boxes.map((box) => box.top)),
-        right: Math.max(...boxes.map((box) => box.right)), bottom: Math.max(...boxes.map((box) => box.bottom)),
-      }];
+  // The picture, and the boxes of it that changed (left, top, right, bottom, four
+  // words a box), or none for all of it.
+  show(rgba, width, height, words) {
+    const boxes = [];
+    for (let i = 0; i < words.length; i += 4) {
+      boxes.push({ left: words[i], top: words[i + 1], right: words[i + 2], bottom: words[i + 3] });
     }
-    picture.show(rgba, width, height, boxes);
+    picture.show(rgba, width, height, boxes.length ? boxes : null);
   },
   showReads(reads) {
-    this.damage = [];
     keys.reads = reads;
     screenCanvas.dataset.reads = reads;
   },

@@ -97,10 +97,6 @@ Display::~Display() {
     SDL_Quit();
 }
 
-void Display::take(const DisplayFrame& frame) {
-    if (gpu_ == nullptr) scaler_.take(frame);  // the GPU draws the whole picture at each present
-}
-
 void Display::present(const DisplayFrame& picture, RgbImage* readBack) {
     restoreTitleWhenDue();
     if (gpu_ != nullptr) {

@@ -21,8 +21,9 @@
 //     → FrameMaker, once a read for the window and the recorders alike: the frame,
 //       the monitor's picture (720×400 text, fonts and attributes drawn; 320×200;
 //       640×480 from the planes) as a colour number a pixel, its palette (the DAC's
-//       6-bit values widened to 8 bits, (v << 2) | (v >> 4)), and its damage: the
-//       boxes that differ from the frame before, and whether the palette changed
+//       6-bit values widened to 8 bits, (v << 2) | (v >> 4)), and its damage log: the
+//       boxes that differ from the frames before, and whether the palette changed,
+//       so that each who draws it asks what changed since the frame it drew last
 //     → FrameScaler: the damaged pixels through the palette, then along each axis, nearest neighbours up to the largest
 //     whole
 //       multiple that fits the window's 4:3 area (320×200 in a 1600×1200 area is ×5
@@ -56,10 +57,8 @@ public:
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
-    // Notes a frame's damage, to be drawn at the next present: every frame made
-    // must be taken or presented, in order (see FrameScaler::take).
-    void take(const DisplayFrame& frame);
-    // Shows the frame. With `readBack`, the window surface as presented is copied
+    // Shows the frame: what changed since the one presented before, as its damage
+    // log says. With `readBack`, the window surface as presented is copied
     // into it too.
     void present(const DisplayFrame& frame, RgbImage* readBack = nullptr);
 

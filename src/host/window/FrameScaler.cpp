@@ -114,39 +114,22 @@ bool FrameScaler::reshape(const DisplayFrame& picture, int width, int height, Sc
     return true;
 }
 
-void FrameScaler::take(const DisplayFrame& frame) {
-    if (frame.serial == serial_) return;
-    // A frame missed, new colours or a new size: every pixel may have changed.
-    all_ = all_ || frame.serial != serial_ + 1 || frame.paletteChanged || frame.width != takenWidth_ ||
-           frame.height != takenHeight_;
-    serial_ = frame.serial;
-    takenWidth_ = frame.width;
-    takenHeight_ = frame.height;
-    for (const DamageBox& box : frame.damage) {
-        if (all_) break;
-        for (uint32_t y = box.top; y < box.bottom; ++y) {
-            noted_.push_back({y, {static_cast<int>(box.left), static_cast<int>(box.right)}});
-        }
-    }
-    // Frames taken and never drawn (a window that shows none for a while) are
-    // drawn whole rather than kept change by change.
-    if (all_ || noted_.size() > size_t{16} * frame.height) {
-        all_ = true;
-        noted_.clear();
-    }
-}
-
 // Keeps the picture's changed pixels as 0x00RRGGBB, scales their rows across, and
-// notes which columns of each row changed: the changes noted, in order, those of
-// a row that touch made one.
-void FrameScaler::takePicture(const DisplayFrame& picture, bool whole) {
+// notes which columns of each row changed: the boxes' rows, in order, those of a
+// row that touch made one.
+void FrameScaler::takePicture(const DisplayFrame& picture, bool whole, const std::vector<DamageBox>& boxes) {
     changes_.clear();
     frameChanges_.clear();
     rowChanges_.assign(picture.height + 1, 0);
+    noted_.clear();
     if (whole) {
-        noted_.clear();
         for (uint32_t y = 0; y < picture.height; ++y) noted_.push_back({y, {0, static_cast<int>(picture.width)}});
     } else {
+        for (const DamageBox& box : boxes) {
+            for (uint32_t y = box.top; y < box.bottom; ++y) {
+                noted_.push_back({y, {static_cast<int>(box.left), static_cast<int>(box.right)}});
+            }
+        }
         auto before = [](const Noted& a, const Noted& b) {
             return a.row != b.row ? a.row < b.row : a.change.left < b.change.left;
         };
@@ -176,7 +159,6 @@ void FrameScaler::takePicture(const DisplayFrame& picture, bool whole) {
     }
     for (uint32_t y = 1; y <= picture.height; ++y) rowChanges_[y] = std::max(rowChanges_[y], rowChanges_[y - 1]);
     noted_.clear();
-    all_ = false;
 }
 
 // A source row's pixels [left, right) across its line; the pixel before them too,
@@ -262,9 +244,11 @@ void FrameScaler::clear(const FrameTarget& target) const {
 
 std::vector<RowSpan> FrameScaler::update(const DisplayFrame& picture, FrameTarget target, ScaleFilter filter,
                                          bool whole) {
-    take(picture);
-    whole = reshape(picture, target.width, target.height, filter) || whole || all_;
-    takePicture(picture, whole);
+    // New colours or a new size: every pixel may have changed.
+    Damage since = picture.changedSince(drawn_);
+    drawn_ = picture.serial;
+    whole = reshape(picture, target.width, target.height, filter) || whole || since.all || since.paletteChanged;
+    takePicture(picture, whole, since.boxes);
     return whole ? drawWhole(target) : drawChanged(target);
 }
 

@@ -28,8 +28,8 @@ struct FrameTarget {
 // of the area's width kept for it; each frame row is then one such line as it is,
 // or two of them blended (across first, then down, as a texture filter does).
 //
-// Only what changed since the last picture drawn is drawn again, as the frames'
-// damage tells (nothing is compared): a source row that changed is scaled across
+// Only what changed since the last picture drawn is drawn again, as the frame's
+// damage log tells (nothing is compared): a source row that changed is scaled across
 // again, and the frame rows showing it are drawn again in the columns that show
 // its changed pixels. So a picture that changes a few rows
 // at a time (as the interlaced first routine does), or a box in the middle (as the
@@ -40,13 +40,10 @@ public:
     // Runs of columns are written this many pixels at a time.
     static constexpr int kRunStep = 8;
 
-    // Notes a frame's damage, to be drawn at the next update. Every frame made must
-    // be taken, in order (taking one twice does nothing); one missed, a change of
-    // colours or of the source size draws all again.
-    void take(const DisplayFrame& frame);
-    // Takes the frame and draws what changed into `target`; returns the rows that
-    // differ from the previous frame. `whole` (a new or lost target) draws every
-    // row, the black ones too, as does a change of size or filter.
+    // Draws what changed since the frame drawn last into `target`; returns the rows
+    // that differ from it. `whole` (a new or lost target) draws every row, the black
+    // ones too, as does a change of size or filter, and new colours draw all the
+    // picture.
     std::vector<RowSpan> update(const DisplayFrame& frame, FrameTarget target, ScaleFilter filter, bool whole);
     // The same into the scaler's own frame.
     std::vector<RowSpan> update(const DisplayFrame& frame, int width, int height, ScaleFilter filter,
@@ -67,7 +64,7 @@ private:
     };
 
     bool reshape(const DisplayFrame& picture, int width, int height, ScaleFilter filter);
-    void takePicture(const DisplayFrame& picture, bool whole);
+    void takePicture(const DisplayFrame& picture, bool whole, const std::vector<DamageBox>& boxes);
     const uint32_t* sourceRow(int row) const { return source_.data() + size_t(row) * sourceWidth_; }
     uint32_t* scaledRow(int row) { return scaled_.data() + size_t(row) * (area_.width + kRunStep); }
     void scaleAcross(int row, Change source);
@@ -90,10 +87,8 @@ private:
     std::vector<int> endColumnOf_;    // ...and the first after the last one
     std::vector<int> copiesEnd_;      // source column s: the first after those that copy it
     std::vector<Tap> rows_;
-    uint64_t serial_ = 0;  // the last frame taken
-    uint32_t takenWidth_ = 0, takenHeight_ = 0;
-    bool all_ = true;                   // everything changed since the last update
-    std::vector<Noted> noted_;          // else the changes noted since
+    uint64_t drawn_ = 0;                // the serial of the last frame drawn
+    std::vector<Noted> noted_;          // the rows' changes since, source row by row
     std::vector<uint32_t> source_;      // the picture as 0x00RRGGBB
     std::vector<Change> changes_;       // where its rows differ from the one before, row by row...
     std::vector<Change> frameChanges_;  // ...the area columns that show each of them...

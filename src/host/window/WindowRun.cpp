@@ -33,8 +33,8 @@ using Clock = std::chrono::steady_clock;
 // port: show the picture the intro has drawn so far, wait for the tick, take the
 // events that came in meanwhile, then let the script act on top of them, and the
 // recording take its frame. The display's frame is made at most once a read, for
-// the window, the screenshots and the recording alike, and the window takes every
-// frame made.
+// the window, the screenshots and the recording alike; the window draws what its
+// damage log says changed since the frame presented last.
 //
 // The last byte of each key event (48h for Up, not E0h) waits in the keyboard's line
 // and comes to the port at the next read after the one ahead of it, so that a press
@@ -65,7 +65,6 @@ public:
         player_.onRead(machine, frames_);
         std::string failure;
         if (!recording_.onRead(machine, frames_, failure)) tellRecording(machine, failure);
-        if (frames_.madeAt(machine.keyboardReads)) frame(machine);  // one a snapshot or the recording made
     }
 
     // --record: the recording runs from the first read; false if it cannot start.
@@ -96,16 +95,8 @@ public:
     }
 
 private:
-    // The frame of this read, made now if it is not yet; the window takes it.
-    const DisplayFrame& frame(const PcMachine& machine) {
-        const DisplayFrame& frame = frames_.at(machine.vga, machine.keyboardReads);
-        if (frame.serial != taken_) {
-            taken_ = frame.serial;
-            display_.take(frame);
-            unshown_ = unshown_ || !frame.damage.empty() || frame.paletteChanged;
-        }
-        return frame;
-    }
+    // The frame of this read, made now if it is not yet.
+    const DisplayFrame& frame(const PcMachine& machine) { return frames_.at(machine.vga, machine.keyboardReads); }
 
     void present(const PcMachine& machine) {
         const Capture* captured = nullptr;
@@ -116,10 +107,13 @@ private:
         if (captured == nullptr && presented_ && now - lastPresent_ < minPresentInterval_) return;
         // A picture that stands still (the title) is drawn once, not at every tick.
         const DisplayFrame& shown = frame(machine);
-        if (captured == nullptr && presented_ && !unshown_ && !display_.wantsRedraw()) return;
+        if (captured == nullptr && presented_ && shown.changedSince(presentedSerial_).empty() &&
+            !display_.wantsRedraw()) {
+            return;
+        }
         RgbImage readBack;
         display_.present(shown, captured != nullptr ? &readBack : nullptr);
-        unshown_ = false;
+        presentedSerial_ = shown.serial;
         std::string reason;
         if (captured != nullptr && !writePng(captured->path, readBack, reason)) throw RunStopped{1, reason};
         if (!presented_) firstPresent_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
@@ -248,8 +242,7 @@ private:
     RecordingSwitch recording_;
     Clock::time_point start_;
     FrameMaker frames_;
-    uint64_t taken_ = 0;    // the last frame the window took
-    bool unshown_ = false;  // true if a frame taken since the last present changed the picture
+    uint64_t presentedSerial_ = 0;  // the frame presented last
     std::chrono::duration<double> minPresentInterval_{};
     bool presented_ = false;
     Clock::time_point lastPresent_;

@@ -11,3 +11,15 @@ RgbImage toRgb(const DisplayFrame& frame) {
     }
     return image;
 }
+
+Damage DisplayFrame::changedSince(uint64_t drawn) const {
+    Damage since;
+    if (drawn == serial) return since;
+    if (drawn > serial || !log.addSince(drawn, serial - 1, width, height, since)) {
+        since.all = true;
+        return since;
+    }
+    since.paletteChanged = since.paletteChanged || paletteChanged;
+    since.boxes.insert(since.boxes.end(), damage.begin(), damage.end());
+    return since;
+}

@@ -4,13 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/emulated/DamageLog.h"
 #include "platform/emulated/RgbImage.h"
-
-// A box of a picture in its own pixels: columns [left, right) of rows [top, bottom).
-struct DamageBox {
-    uint32_t left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const DamageBox&) const = default;
-};
 
 // What a VGA monitor shows at one read of the keyboard port, made once for all who
 // show or record it (see FrameMaker): the picture at the mode's own size (720×400
@@ -30,8 +25,9 @@ struct DisplayFrame {
     std::array<uint32_t, 256> palette{};
     uint32_t colours = 0;
 
-    // Counts the frames made in a run, from 1: a frame with the number after the last
-    // one seen carries all that changed since, in `damage` and `paletteChanged`.
+    // Counts the frames made in a run, from 1: whoever drew frame S asks what changed
+    // since (changedSince): a frame with the number after S carries all of it, in
+    // `damage` and `paletteChanged`, older ones are in the log.
     uint64_t serial = 0;
     // The boxes whose numbers differ from the frame before (all of it for the first
     // frame and after a change of size), in order of their top row, then left, none
@@ -39,6 +35,12 @@ struct DisplayFrame {
     std::vector<DamageBox> damage;
     // True if any colour of the palette differs from the frame before.
     bool paletteChanged = true;
+    // The damage of the frames before this one, as far back as it is kept.
+    DamageLog log;
+
+    // What changed since frame `drawn` (0 for none): nothing if it is this frame,
+    // else the damage of the frames after it, this one's included.
+    Damage changedSince(uint64_t drawn) const;
 };
 
 // The picture through its palette.

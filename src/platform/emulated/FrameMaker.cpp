@@ -122,6 +122,9 @@ bool FrameMaker::resize(uint8_t mode, uint32_t width, uint32_t height) {
 }
 
 const DisplayFrame& FrameMaker::make(const Vga& vga, uint64_t refresh) {
+    if (frame_.serial != 0) {
+        frame_.log.keep(frame_.serial, frame_.width, frame_.height, frame_.paletteChanged, frame_.damage);
+    }
     frame_.damage.clear();
     std::array<uint32_t, 256> palette;
     uint32_t colours = paletteOf(vga, palette);

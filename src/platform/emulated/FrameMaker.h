@@ -21,8 +21,9 @@ struct Vga;
 // bit 7) show their foreground while (refresh / 16) % 2 == 0.
 //
 // A front end keeps one maker for the run and makes the frame at most once a read
-// (`at`), for everything that shows or records it; each of those takes every frame
-// made, so that the damage of one frame to the next adds up to all that changed.
+// (`at`), for everything that shows or records it. Each of those draws when it
+// will and asks the frame what changed since the one it drew last: the frame
+// keeps the damage of the frames before it in its log (DamageLog.h).
 class FrameMaker {
 public:
     static constexpr uint32_t kDamageBlock = 8;
