@@ -9,6 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
+import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
@@ -59,7 +60,15 @@ async function open(query) {
   await page.setViewport({ width: 800, height: 640 });
   page.on('pageerror', (error) => console.error(`${browserName}: ${error.message}`));
   await page.goto(address + query);
+  await startPastWarning(page);
   return page;
+}
+
+// The first visit and a link with keys= wait under the flashing warning for a click
+// or a key: Start is clicked.
+async function startPastWarning(page) {
+  await waitFor(page, () => !document.getElementById('start').hidden || document.getElementById('screen').dataset.state !== 'loading');
+  if (await page.$eval('#start', (start) => !start.hidden)) await page.click('#start');
 }
 
 const readsOf = (page) => page.$eval('#screen', (screen) => Number(screen.dataset.reads));
@@ -325,6 +334,7 @@ describe(`the page in ${browserName}`, () => {
     const lines = [];
     page.on('console', (message) => lines.push(message.text()));
     await page.goto(address + '?utm_source=share&keys=5=39,6=B9&fbclid=Ab%0A1&clock=00:00&fps=0&stop=30');
+    await startPastWarning(page);
     await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
     assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine');
     const ignored = lines.filter((line) => line.startsWith('littleintro: ignoring'));
@@ -417,6 +427,7 @@ async function openPhone(query, viewport = phone) {
   await page.setViewport(browserName === 'chromium' ? viewport : screen);
   page.on('pageerror', (error) => console.error(`${browserName} (phone): ${error.message}`));
   await page.goto(address + query);
+  await startPastWarning(page);
   return page;
 }
 
@@ -504,6 +515,7 @@ describe(`the page on a phone in ${browserName}`, () => {
       await page.evaluateOnNewDocument((name) => { window.littleintroPainter = name; }, painter);
       await page.setViewport({ ...phone, width: 844, height: 390 });
       await page.goto(address + '?keys=5=39,6=B9,20=01,25=81&clock=00:00&fps=0&stop=124');
+      await startPastWarning(page);
       await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
       assert.equal(await page.$eval('#view', (view) => (view.getContext('2d') ? 'canvas' : 'webgl')), painter);
       const shot = await capture(page);
@@ -534,6 +546,7 @@ describe(`the page on a phone in ${browserName}`, () => {
     });
     await page.setOfflineMode(true);
     await page.goto(address + '?keys=5=39,6=B9&clock=00:00&fps=0&stop=30&utm_source=offline');
+    await startPastWarning(page);
     await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
     assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine, offline');
     const cache = await page.evaluate(async () => (await caches.keys()).join());
@@ -602,6 +615,216 @@ describe(`the page on a phone in ${browserName}`, () => {
       const png = readPngBytes(Buffer.from(data, 'base64'));
       return [sizes, `${png.width}x${png.height}`];
     }), [['192x192', '192x192'], ['512x512', '512x512']]);
+    await page.close();
+  });
+});
+
+// The page for every hand and eye: axe-core finds nothing in any state, Tab alone
+// reaches and works every control, the pause holds the picture between two reads,
+// and where flashing can start the page says so first.
+const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+async function violations(page) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ path: axeScript });
+  const found = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] })).violations
+    .map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+  return found;
+}
+
+const stateOf = (page) => page.$eval('#screen', (screen) => screen.dataset.state);
+const focused = (page) => page.evaluate(() => {
+  const element = document.activeElement;
+  return element === document.body ? 'body' : element.id || element.dataset.key || element.textContent.trim();
+});
+// The Pause key: puppeteer cannot press it in Firefox, so the page gets its events.
+const pressPause = (page) => page.evaluate(() => {
+  for (const type of ['keydown', 'keyup']) document.activeElement.dispatchEvent(new KeyboardEvent(type, { code: 'Pause', key: 'Pause', bubbles: true }));
+});
+
+describe(`the page for every hand and eye in ${browserName}`, () => {
+  test('axe-core finds no violation in any state', async () => {
+    const states = [];
+    const check = async (page, what) => states.push([what, await violations(page)]);
+
+    const loading = await browser.newPage();
+    // An intro that never finishes loading.
+    await loading.evaluateOnNewDocument(() => Object.defineProperty(window, 'createLittleintro', { value: () => new Promise(() => {}) }));
+    await loading.goto(address);
+    await check(loading, 'loading');
+    await loading.close();
+
+    const warned = await browser.newPage();
+    await warned.goto(address + '?keys=5=39,6=B9');
+    await waitFor(warned, () => !document.getElementById('start').hidden);
+    await check(warned, 'a keys= link under its warning');
+    await warned.close();
+
+    const page = await open('?clock=00:00&keys=5=39,6=B9,200=01,201=81');
+    await waitFor(page, () => document.getElementById('screen').dataset.reads >= 2);
+    await check(page, 'the title');
+    await waitFor(page, () => document.getElementById('screen').width === 320);
+    await check(page, 'the first routine');
+    await pressPause(page);
+    await waitFor(page, () => document.getElementById('screen').dataset.paused === 'yes');
+    await check(page, 'paused');
+    await pressPause(page);
+    await waitFor(page, () => document.getElementById('screen').width === 640);
+    await check(page, 'the second routine');
+    await page.keyboard.press('Escape');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'ended');
+    await check(page, 'ended');
+    await page.close();
+
+    const failed = await open('?clock=99:99');
+    await check(failed, 'failed');
+    await failed.close();
+    for (const [what, found] of states) assert.deepEqual(found, [], what);
+  });
+
+  test('Tab alone walks every control, and Enter and SPACE work them', async () => {
+    const page = await open('?clock=00:00');
+    await waitForReads(page, 3);
+    const order = [];
+    for (let i = 0; i < 8; ++i) {
+      await page.keyboard.press('Tab');
+      order.push(await focused(page));
+    }
+    assert.deepEqual(order, ['picture', 'Space', 'Escape', 'pause', 'fullscreen', 'screenshot', 'record', 'MIT licence'],
+      'the picture, its controls, then the bar');
+    for (let i = 0; i < 7; ++i) {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+    }
+    assert.equal(await focused(page), 'picture', 'and back by Shift+Tab');
+    // The picture has the focus: SPACE is the intro's.
+    await hold(page, ' ');
+    await waitFor(page, () => document.getElementById('screen').width === 320);
+    // The Pause button by Enter holds the intro; SPACE on it goes on.
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'pause');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.getElementById('screen').dataset.paused === 'yes');
+    assert.match(await page.$eval('#status', (line) => line.textContent), /^Paused \(First routine\)/);
+    await page.keyboard.press(' ');
+    await waitFor(page, () => document.getElementById('screen').dataset.paused === '');
+    // The ESC button by Enter: on to the second routine, and again to the end.
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal(await focused(page), 'Escape');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.getElementById('screen').width === 640);
+    await waitForReads(page, 5);
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'ended');
+    // Run it again, reached by Tab.
+    for (let i = 0; i < 3 && (await focused(page)) !== 'again'; ++i) await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'again');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'running');
+    // A clicked button keeps the focus.
+    await page.click('#screenshot');
+    assert.equal(await focused(page), 'screenshot');
+    await page.close();
+  });
+
+  test('the pause holds the intro between two reads, and the picture stays the native one', async () => {
+    const clock = '00:00';
+    const page = await open(`?clock=${clock}&keys=5=39,6=B9`);
+    await waitFor(page, () => document.getElementById('screen').width === 320);
+    await waitForReads(page, 20);
+    await pressPause(page);
+    await waitFor(page, () => document.getElementById('screen').dataset.paused === 'yes');
+    const held = await capture(page);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const later = await capture(page);
+    assert.equal(later.reads, held.reads, 'no read while paused');
+    assert.equal(later.rgba, held.rgba, 'the picture held');
+    assertSamePicture({ ...held, keys: '5=39,6=B9' }, clock, 'the first routine, paused');
+    await page.click('#pause');
+    await waitForReads(page, 10);
+    assert.equal(await page.$eval('#screen', (screen) => screen.dataset.paused), '');
+    await page.close();
+  });
+
+  test('where flashing can start the page says so first, and a keys= link waits for a key', async () => {
+    const warningOf = (page) => page.$eval('#warning', (warning) => warning.textContent);
+    const page = await browser.newPage();
+    await page.goto(address + '?keys=5=39,6=B9&clock=00:00');
+    await waitFor(page, () => !document.getElementById('start').hidden);
+    assert.match(await page.$eval('#message-text', (text) => text.textContent), /runs the intro by itself.*rapidly changing images/);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await readsOf(page), 0, 'nothing runs under the warning');
+    await page.keyboard.press('KeyA');
+    await waitFor(page, () => document.getElementById('screen').width === 320);
+    assert.equal((await capture(page)).keys, '', 'the key that started it did not reach the intro');
+    assert.equal(await page.$eval('#warning', (warning) => warning.hidden), true, 'at the pace, the bar has no warning');
+    await page.close();
+
+    // The first visit in a browser waits too, once.
+    const context = await browser.createBrowserContext();
+    for (const visit of ['first', 'second']) {
+      const fresh = await context.newPage();
+      await fresh.goto(address + '?clock=00:00');
+      await waitFor(fresh, () => !document.getElementById('start').hidden || document.getElementById('screen').dataset.state !== 'loading');
+      const warned = await fresh.$eval('#start', (start) => !start.hidden);
+      assert.equal(warned, visit === 'first', `the ${visit} visit`);
+      if (warned) await fresh.click('#start');
+      await waitForReads(fresh, 3);
+      await fresh.close();
+    }
+    await context.close();
+
+    const fast = await open('?fps=200');
+    assert.match(await warningOf(fast), /faster speeds flash more/);
+    await fast.close();
+  });
+
+  test('at 320 CSS pixels and at 200% and 400% zoom every control stays in reach', async () => {
+    // 400% of a 1280×1024 window is 320×256 CSS pixels, 200% is 640×512.
+    for (const [width, height] of [[320, 256], [640, 512], [320, 568]]) {
+      const page = await browser.newPage();
+      await page.setViewport({ width, height });
+      await page.goto(address + '?clock=00:00');
+      await startPastWarning(page);
+      await waitForReads(page, 3);
+      const out = await page.evaluate(() => {
+        const missing = [];
+        for (const element of document.querySelectorAll('button:not([hidden]), a:not([hidden]), #keys, #status, #warning:not([hidden])')) {
+          element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+          const box = element.getBoundingClientRect();
+          if (box.width < 1 || box.height < 1 || box.left < 0 || box.right > innerWidth + 0.5 || box.top < 0 || box.bottom > innerHeight + 0.5) {
+            missing.push(`${element.id || element.textContent.trim()} at ${Math.round(box.left)},${Math.round(box.top)} ${Math.round(box.width)}x${Math.round(box.height)}`);
+          }
+        }
+        if (document.documentElement.scrollWidth > innerWidth) missing.push(`the page is ${document.documentElement.scrollWidth} wide`);
+        return missing;
+      });
+      assert.deepEqual(out, [], `${width}x${height}`);
+      await page.close();
+    }
+  });
+
+  test('reduced motion starts paused on the title and holds the pace down', { skip: browserName !== 'chromium' && 'Firefox takes the setting only from its preferences' }, async () => {
+    const page = await browser.newPage();
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await page.goto(address + '?fps=840');
+    await startPastWarning(page);
+    await waitFor(page, () => document.getElementById('screen').dataset.paused === 'yes');
+    const reads = await readsOf(page);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await readsOf(page), reads, 'paused on the title');
+    assert.match(await page.$eval('#screen-text', (text) => text.textContent), /Press SPACE to continue!/, 'the title as text');
+    assert.match(await page.$eval('#warning', (warning) => warning.textContent), /^Slowed for reduced motion$/);
+    await pressPause(page);
+    const rate = await page.evaluate(async () => {
+      const screen = document.getElementById('screen');
+      const [first, start] = [Number(screen.dataset.reads), performance.now()];
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      return (Number(screen.dataset.reads) - first) * 1000 / (performance.now() - start);
+    });
+    assert.ok(rate > 70 && rate < 2 * 70.086 * 1.05, `${rate} reads a second at ?fps=840, held to twice the refresh`);
     await page.close();
   });
 });
