@@ -7,7 +7,7 @@
 
 #include "host/run/IntroRun.h"
 #include "host/run/RunStopped.h"
-#include "host/window/FrameScaler.h"
+#include "host/scaling/FrameScaler.h"
 #include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
 

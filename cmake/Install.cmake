@@ -2,7 +2,9 @@
 #   bin/littleintro
 #   lib/littleintro/littleintro-window.so (the window, loaded when one is opened)
 #   share/littleintro/LITTLE.COM and a dosbox.conf that mounts that folder
-#   share/littleintro/littleintro.img, the floppy that boots a PC into LITTLE.COM
+#   share/littleintro/littleintro.img, the floppy that boots a PC into LITTLE.COM, or
+#     a UEFI PC into BOOTX64.EFI, and littleintro.iso, a CD that boots the same floppy
+#   share/littleintro/BOOTX64.EFI, the UEFI application, for a FAT stick of one's own
 #   share/man/man1/littleintro.1.gz
 #   share/applications/littleintro.desktop
 #   share/icons/hicolor/{48x48,128x128,256x256}/apps/littleintro.png
@@ -51,6 +53,12 @@ if(TARGET little_com)
 endif()
 if(TARGET little_image)
   install(FILES ${LITTLE_IMAGE} DESTINATION ${LITTLEINTRO_DATADIR})
+  if(XORRISO)
+    install(FILES ${LITTLE_ISO} DESTINATION ${LITTLEINTRO_DATADIR})
+  endif()
+endif()
+if(TARGET littleintro_uefi)
+  install(FILES ${UEFI_APP} DESTINATION ${LITTLEINTRO_DATADIR})
 endif()
 
 # The man page with the version filled in; the changelog, compressed as Debian

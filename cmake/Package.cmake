@@ -15,7 +15,8 @@ in 320x200 with 256 colours, and a drifting attractor in 640x480.
 It runs in a window at the VGA's own pace, or headless with scripted keys
 for repeatable pictures and recordings (GIF, or video through ffmpeg).
 The DOS program itself, LITTLE.COM, comes with it, with settings for
-DOSBox, and on a floppy image that boots a PC or QEMU into it with no DOS.")
+DOSBox, and on a floppy image that boots a PC or QEMU into it with no DOS;
+the same image boots a UEFI PC into littleintro as a UEFI application.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

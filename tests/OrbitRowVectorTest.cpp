@@ -102,22 +102,32 @@ TEST(WaveLanes, EqualTheTableForEveryValue) {
     }
 }
 
-// Every pair of sums the lanes can hold: U and L from 0 to 18·255.
+// Every pair of sums of falls the lanes hold (U and L from 0 to 9·255, nine additions),
+// each with last values and starts that move through all their residues modulo 16
+// and over their whole range; measures below 0 cannot arise, as S ≥ |v₁₈ − P|.
 TEST(LaneMeasures, GiveTheMeasureAndItsColourForEverySumTheyHold) {
-    constexpr uint16_t kMost = 18 * 255;
+    constexpr uint32_t kMost = 9 * 255;
     for (uint32_t upper = 0; upper <= kMost; ++upper) {
         for (uint32_t firstLow = 0; firstLow <= kMost; firstLow += kCheckedLanes) {
-            CheckedLanes lows{};
-            for (int i = 0; i < kCheckedLanes; ++i) lows[i] = static_cast<uint16_t>(firstLow + i);
-            LaneMeasures<CheckedLanes> m{splat<CheckedLanes>(static_cast<uint16_t>(256 * upper)) + lows,
-                                         splat<CheckedLanes>(static_cast<uint16_t>(upper))};
+            CheckedLanes lows{}, last{}, start{};
+            for (int i = 0; i < kCheckedLanes; ++i) {
+                lows[i] = static_cast<uint16_t>(firstLow + i);
+                last[i] = static_cast<uint16_t>((upper * 40503 + firstLow * 7 + i * 9973) >> 3);
+                start[i] = static_cast<uint16_t>((upper * 2654435761u + firstLow * 31 + i * 11) >> 11);
+            }
+            LaneMeasures<CheckedLanes> m{{splat<CheckedLanes>(static_cast<uint16_t>(256 * upper)) + lows,
+                                          splat<CheckedLanes>(static_cast<uint16_t>(upper))},
+                                         last,
+                                         start};
             uint32_t measures[kCheckedLanes];
             m.store(measures);
             CheckedLanes colours = m.colours();
             for (int i = 0; i < kCheckedLanes; ++i) {
-                uint32_t measure = 256 * upper + firstLow + i;
+                int64_t measure = 2 * (256 * int64_t{upper} + firstLow + i) + last[i] - start[i];
+                if (measure < 0) continue;
                 ASSERT_EQ(measures[i], measure);
-                ASSERT_EQ(colours[i], measureToColour(measure)) << "S = " << measure << ", U = " << upper;
+                ASSERT_EQ(colours[i], measureToColour(static_cast<uint32_t>(measure)))
+                    << "S = " << measure << ", U = " << upper << ", P = " << start[i];
             }
         }
     }

@@ -1,8 +1,8 @@
 // Where each mode lands in the window, and how the scaler fills it.
 #include <gtest/gtest.h>
 
-#include "host/window/DisplayGeometry.h"
-#include "host/window/FrameScaler.h"
+#include "host/scaling/DisplayGeometry.h"
+#include "host/scaling/FrameScaler.h"
 #include "host/window/Screenshot.h"
 
 namespace {

@@ -6,7 +6,8 @@ seconds of running apart, and each reading is matched to littleintro's own frame
 a frame is drawn; the second: exactly, or with its copy under way). Frames between
 the readings over the seconds the machine ran between them.
 
-Usage: bare_speed.py BUILD_FOLDER [MACHINE] [SECONDS]   (in an empty folder)"""
+Usage: bare_speed.py [--unpaced] BUILD_FOLDER [MACHINE] [SECONDS]   (in an empty folder)
+With --unpaced, the image runs the program in real mode, its reads not paced."""
 import os
 import subprocess
 import sys
@@ -53,14 +54,17 @@ def measure(qemu, seconds, read_picture):
 
 
 def main():
-    build = sys.argv[1]
-    machine = sys.argv[2] if len(sys.argv) > 2 else "pc"
-    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 5
+    unpaced = "--unpaced" in sys.argv[1:]
+    arguments = [a for a in sys.argv[1:] if a != "--unpaced"]
+    build = arguments[0]
+    machine = arguments[1] if len(arguments) > 1 else "pc"
+    seconds = float(arguments[2]) if len(arguments) > 2 else 5
     bare_dir = os.path.join(build, "bare")
     subprocess.run([sys.executable, os.path.join(os.path.dirname(bare.__file__), "..", "..", "src", "platform",
                                                   "bare", "make_image.py"),
                     os.path.join(bare_dir, "BootSector.bin"), os.path.join(bare_dir, "Stub.bin"),
-                    os.path.join(build, "LITTLE.COM"), "speed.img", "--clock", bare.CLOCK], check=True)
+                    os.path.join(build, "LITTLE.COM"), "speed.img", "--clock", bare.CLOCK,
+                    *(["--unpaced"] if unpaced else [])], check=True)
     reference = bare.Reference(os.path.join(build, "src", "host", "littleintro"), None)
     qemu = bare.Qemu(machine, "speed.img", f"{machine}-speed")
     try:

@@ -14,11 +14,8 @@
 #include "platform/emulated/PcMachine.h"
 
 int runHeadless(const RunOptions& run, const std::optional<std::string>& recordPath) {
-    // On the heap: a machine too large for what the stack can still grow by fails
-    // as an allocation, which main() reports, not as a crash.
-    auto owned = std::make_unique<PcMachine>();
+    auto owned = newMachine(run.script);
     PcMachine& machine = *owned;
-    machine.clock.fixed = run.script.clock;
     CaptureFiles files;
     ScriptPlayer player(run.script, run.maxReads, &files);
     ModePace pace(run.fps, run.reducedMotion);

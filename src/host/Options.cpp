@@ -9,7 +9,6 @@
 
 #include "Version.h"
 #include "host/files/CaptureFiles.h"
-#include "host/files/OutputTarget.h"
 #include "host/recording/Recorder.h"
 #include "host/run/DemoScript.h"
 #include "host/run/OptionValue.h"
@@ -140,13 +139,11 @@ void finishOptions(const CLI::App& app, const OptionTexts& texts, HostOptions& o
     options.run.maxReads = maxReadsOf(texts.script, options.headless ? kDefaultMaxReads : UINT64_MAX);
     if (texts.fps) options.run.fps = parseDecimal("--fps", *texts.fps, kLeastFps, kMostFps, "as fast as it can");
     finishWindowOptions(app, texts, options);
-    std::string reason;
-    if (!canWriteCaptures(options.run.script, reason)) throw ScriptError{reason};
     finishRecordingOptions(texts, options);
-    std::vector<std::string> outputs = captureNames(options.run.script);
-    for (const Capture& capture : options.window.presentedCaptures) outputs.push_back(capture.path);
-    if (options.recordPath) outputs.push_back(*options.recordPath);
-    if (!distinctOutputs(outputs, reason)) throw ScriptError{reason};
+    std::vector<std::string> others;
+    for (const Capture& capture : options.window.presentedCaptures) others.push_back(capture.path);
+    if (options.recordPath) others.push_back(*options.recordPath);
+    checkOutputs(options.run.script, others);
 }
 
 ParsedOptions refusal(const std::string& message) { return {std::nullopt, 2, "littleintro: " + printable(message)}; }

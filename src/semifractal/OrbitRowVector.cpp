@@ -1,9 +1,12 @@
-// The first routine's rows in vector lanes: one pixel to a 16-bit lane, the five or
-// ten vectors of a row (or of two rows, where the vectors are wide enough) in flight
-// together, so that the 18 dependent steps of one vector overlap with the others'.
-// Written once with the compiler's vector extensions, for any width of vector; the
-// compiler turns each operation into the target's instructions (SSE2, AVX2, AVX-512,
-// NEON, WebAssembly SIMD).
+// The first routine's rows in vector lanes: one pixel to a 16-bit lane, five or ten
+// vectors (of one row, or of the two rows of a pair) in flight together, so that the
+// dependent steps of one vector overlap with the others'. Written once with the
+// compiler's vector extensions, for any width of vector; the compiler turns each
+// operation into the target's instructions (SSE2, AVX2, AVX-512, NEON, WebAssembly
+// SIMD). Three things keep the steps short: the first step, and the wave of the
+// second, are taken once a row; the measure comes from the falls alone
+// (MeasureLanes.h); the wave is computed in eight operations where the target has a
+// rounded multiply (WaveLanes.h).
 #include "semifractal/OrbitRowVector.h"
 
 #include "semifractal/MeasureLanes.h"
@@ -46,77 +49,120 @@ template <class L>
     return lanes;
 }
 
-// One orbit per lane.
+// The lanes' values where the first of `rows` rows has `inFirst` and the last `inLast`.
+template <class L, int rows>
+[[gnu::always_inline]] inline L perRow(int vector, L inFirst, L inLast) {
+    if constexpr (rows == 1) return inFirst;
+    L second = loadLanes<L>(kPairLanes.secondRow + kLanesIn<L> * vector);
+    return (inFirst & ~second) | (inLast & second);
+}
+
+// One step of an orbit in each lane; returns the fall (v − v′)⁺.
+template <class L>
+[[gnu::always_inline]] inline L logisticStep(L& v, L wave, L rate) {
+    L next = mulHigh(wave, rate);
+    L fall = subtractHeld(v, next);
+    v = next;
+    return fall;
+}
+
+// One orbit in each lane.
 template <class L>
 struct Orbits {
     L v;
-    LaneMeasures<L> measures;
+    LaneFalls<L> falls;
+};
+
+// Two steps of each vector in flight, their steps interleaved. The falls are added two
+// at a time: two falls in a row are at most the larger of the values they fall from,
+// so their sum still fits a lane.
+template <int count, class L>
+[[gnu::always_inline]] inline void twoStepsTogether(Orbits<L> (&orbits)[count], const L (&firstRate)[count],
+                                                    const L (&secondRate)[count]) {
+    L falls[count];
+#pragma GCC unroll 20
+    for (int j = 0; j < count; ++j) falls[j] = logisticStep(orbits[j].v, waveAt(orbits[j].v), firstRate[j]);
+#pragma GCC unroll 20
+    for (int j = 0; j < count; ++j) {
+        orbits[j].falls.add(falls[j] + logisticStep(orbits[j].v, waveAt(orbits[j].v), secondRate[j]));
+    }
+}
+
+// What every pixel of a row shares: its orbits all start at P and take rate A
+// first, so the first step, and the wave the second step multiplies by B, are the
+// same for the whole row.
+template <class L>
+struct RowStart {
+    L start;
+    L afterFirst;
+    L firstFall;
+    L secondWave;
 };
 
 template <class L>
-[[gnu::always_inline]] inline void logisticStep(Orbits<L>& o, L rate) {
-    L next = mulHigh(waveAt(o.v), rate);
-    o.measures.add(higher(next, o.v) - lower(next, o.v));
-    o.v = next;
-}
-
-// One step of each vector in flight. The loop is unrolled so that the vectors stay
-// in registers and their steps interleave.
-template <int count, class L>
-[[gnu::always_inline]] inline void stepTogether(Orbits<L> (&orbits)[count], const L (&rates)[count]) {
-#pragma GCC unroll 10
-    for (int k = 0; k < count; ++k) logisticStep(orbits[k], rates[k]);
+[[gnu::always_inline]] inline RowStart<L> rowStart(const OrbitRow& row) {
+    RowStart<L> s{splat<L>(row.start), splat<L>(row.start), {}, {}};
+    s.firstFall = logisticStep(s.afterFirst, waveAt(s.start), splat<L>(row.rateA));
+    s.secondWave = waveAt(s.afterFirst);
+    return s;
 }
 
 template <class L, int rows>
 inline constexpr int kVectorsOf = OrbitRow::kPixels* rows / kLanesIn<L>;
 
-// The lanes' values where the first of `rows` rows has `inFirst` and the last `inLast`.
-template <class L, int rows>
-[[gnu::always_inline]] inline L perRow(int vector, uint16_t inFirst, uint16_t inLast) {
-    if constexpr (rows == 1) return splat<L>(inFirst);
-    L second = loadLanes<L>(kPairLanes.secondRow + kLanesIn<L> * vector);
-    return (splat<L>(inFirst) & ~second) | (splat<L>(inLast) & second);
-}
-
 // `rows` rows (one, or the two of a pair) in lanes: lane i of vector k holds pixel
-// p = n·k + i of them; `measures` takes each vector's measures.
-template <class L, int rows>
+// p = n·k + i of them; `measures` takes each vector's measures. The vectors go
+// through the steps `together` at a time, so that their steps overlap.
+template <class L, int rows, int together>
 [[gnu::always_inline]] inline void measureRowsInLanes(const OrbitRow* row,
                                                       LaneMeasures<L> (&measures)[kVectorsOf<L, rows>]) {
     constexpr int kVectors = kVectorsOf<L, rows>;
     static_assert(rows == 1 || rows == 2);
-    static_assert(kVectors * kLanesIn<L> == OrbitRow::kPixels * rows);
+    static_assert(kVectors * kLanesIn<L> == OrbitRow::kPixels * rows && kVectors % together == 0);
     const OrbitRow& last = row[rows - 1];
-    L rateA[kVectors];
-    L rateB[kVectors];
-    Orbits<L> orbits[kVectors];
-#pragma GCC unroll 10
-    for (int k = 0; k < kVectors; ++k) {
-        rateA[k] = perRow<L, rows>(k, row[0].rateA, last.rateA);
-        rateB[k] = perRow<L, rows>(k, row[0].firstRateB, last.firstRateB) +
-                   loadLanes<L>(kPairLanes.rateBStep + kLanesIn<L> * k);
-        orbits[k] = Orbits<L>{perRow<L, rows>(k, row[0].start, last.start), LaneMeasures<L>{}};
+    RowStart<L> first = rowStart<L>(row[0]);
+    RowStart<L> second = rows == 1 ? first : rowStart<L>(last);
+    for (int group = 0; group < kVectors; group += together) {
+        L rateA[together];
+        L rateB[together];
+        Orbits<L> orbits[together];
+#pragma GCC unroll 20
+        for (int j = 0; j < together; ++j) {
+            int k = group + j;
+            rateA[j] = perRow<L, rows>(k, splat<L>(row[0].rateA), splat<L>(last.rateA));
+            rateB[j] = perRow<L, rows>(k, splat<L>(row[0].firstRateB), splat<L>(last.firstRateB)) +
+                       loadLanes<L>(kPairLanes.rateBStep + kLanesIn<L> * k);
+            // Steps 1 (A) and 2 (B), from what the row shares; their falls are the first pair.
+            orbits[j].v = perRow<L, rows>(k, first.afterFirst, second.afterFirst);
+            L fall = perRow<L, rows>(k, first.firstFall, second.firstFall);
+            fall += logisticStep(orbits[j].v, perRow<L, rows>(k, first.secondWave, second.secondWave), rateB[j]);
+            orbits[j].falls = LaneFalls<L>{};
+            orbits[j].falls.add(fall);
+        }
+        // Steps 3 to 18: A, B; B, B; then A, B, A, B, B, B twice.
+        twoStepsTogether(orbits, rateA, rateB);
+        twoStepsTogether(orbits, rateB, rateB);
+#pragma GCC unroll 2
+        for (int pass = 1; pass < 3; ++pass) {
+            twoStepsTogether(orbits, rateA, rateB);
+            twoStepsTogether(orbits, rateA, rateB);
+            twoStepsTogether(orbits, rateB, rateB);
+        }
+#pragma GCC unroll 20
+        for (int j = 0; j < together; ++j) {
+            int k = group + j;
+            measures[k] = LaneMeasures<L>{orbits[j].falls, orbits[j].v, perRow<L, rows>(k, first.start, second.start)};
+        }
     }
-    for (int pass = 0; pass < 3; ++pass) {
-        stepTogether(orbits, rateA);
-        stepTogether(orbits, rateB);
-        stepTogether(orbits, rateA);
-        stepTogether(orbits, rateB);
-        stepTogether(orbits, rateB);
-        stepTogether(orbits, rateB);
-    }
-#pragma GCC unroll 10
-    for (int k = 0; k < kVectors; ++k) measures[k] = orbits[k].measures;
 }
 
-// Both rows of the pair, `together` at a time.
-template <class L, int together>
-[[gnu::always_inline]] inline void measureRowsHere(const RowPair& rows, uint32_t* measures) {
-    for (int k = 0; k < 2; k += together) {
-        LaneMeasures<L> lanes[kVectorsOf<L, together>];
-        measureRowsInLanes<L, together>(rows.row + k, lanes);
-        for (int vector = 0; vector < kVectorsOf<L, together>; ++vector) {
+// Both rows of the pair, `rows` at a time.
+template <class L, int rows, int together>
+[[gnu::always_inline]] inline void measureRowsHere(const RowPair& pair, uint32_t* measures) {
+    for (int k = 0; k < 2; k += rows) {
+        LaneMeasures<L> lanes[kVectorsOf<L, rows>];
+        measureRowsInLanes<L, rows, together>(pair.row + k, lanes);
+        for (int vector = 0; vector < kVectorsOf<L, rows>; ++vector) {
             lanes[vector].store(measures + OrbitRow::kPixels * k + kLanesIn<L> * vector);
         }
     }
@@ -125,19 +171,19 @@ template <class L, int together>
 #if defined(LITTLEINTRO_VECTOR_UNIT)
 // The colours in lanes, narrowed to bytes in a row of their own, then to the frame
 // every fourth byte.
-template <class L, int together>
-[[gnu::always_inline]] inline void paintRowsHere(IndexedFrame frame, const RowPair& rows) {
+template <class L, int rows, int together>
+[[gnu::always_inline]] inline void paintRowsHere(IndexedFrame frame, const RowPair& pair) {
     typedef uint8_t Bytes __attribute__((vector_size(kLanesIn<L>)));
-    for (int k = 0; k < 2; k += together) {
-        LaneMeasures<L> lanes[kVectorsOf<L, together>];
-        measureRowsInLanes<L, together>(rows.row + k, lanes);
-        uint8_t colours[OrbitRow::kPixels * together];
-        for (int vector = 0; vector < kVectorsOf<L, together>; ++vector) {
+    for (int k = 0; k < 2; k += rows) {
+        LaneMeasures<L> lanes[kVectorsOf<L, rows>];
+        measureRowsInLanes<L, rows, together>(pair.row + k, lanes);
+        uint8_t colours[OrbitRow::kPixels * rows];
+        for (int vector = 0; vector < kVectorsOf<L, rows>; ++vector) {
             Bytes bytes = __builtin_convertvector(lanes[vector].colours(), Bytes);
             __builtin_memcpy(colours + kLanesIn<L> * vector, &bytes, sizeof bytes);
         }
-        for (int t = 0; t < together; ++t) {
-            frame.setPixels(rows.pixel[k + t], 4, colours + OrbitRow::kPixels * t, OrbitRow::kPixels);
+        for (int t = 0; t < rows; ++t) {
+            frame.setPixels(pair.pixel[k + t], 4, colours + OrbitRow::kPixels * t, OrbitRow::kPixels);
         }
     }
 }
@@ -150,25 +196,26 @@ template <class L, int together>
 #define LITTLEINTRO_AVX2 __attribute__((target("avx2")))
 #define LITTLEINTRO_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
 
-// SSE2: eight lanes in each of sixteen registers, a row at a time. AVX2: sixteen lanes,
-// a row at a time. AVX-512: thirty-two lanes in each of thirty-two registers, the two
-// rows of the pair together.
-void measureRowsSse2(const RowPair& rows, uint32_t* measures) { measureRowsHere<LaneVector<8>, 1>(rows, measures); }
+// SSE2: eight lanes, the ten vectors of a row together. AVX2: sixteen lanes, the ten
+// vectors of a pair of rows together. AVX-512: thirty-two lanes in each of thirty-two
+// registers, the five vectors of the pair together. More vectors in flight than
+// registers for them costs some moves to memory, and gains more in overlap.
+void measureRowsSse2(const RowPair& rows, uint32_t* measures) { measureRowsHere<LaneVector<8>, 1, 10>(rows, measures); }
 LITTLEINTRO_AVX2 void measureRowsAvx2(const RowPair& rows, uint32_t* measures) {
-    measureRowsHere<LaneVector<16>, 1>(rows, measures);
+    measureRowsHere<LaneVector<16>, 2, 10>(rows, measures);
 }
 LITTLEINTRO_AVX512 void measureRowsAvx512(const RowPair& rows, uint32_t* measures) {
-    measureRowsHere<LaneVector<32>, 2>(rows, measures);
+    measureRowsHere<LaneVector<32>, 2, 5>(rows, measures);
 }
 
 void paintRowsSse2(IndexedFrame frame, const WaveTable&, const RowPair& rows) {
-    paintRowsHere<LaneVector<8>, 1>(frame, rows);
+    paintRowsHere<LaneVector<8>, 1, 10>(frame, rows);
 }
 LITTLEINTRO_AVX2 void paintRowsAvx2(IndexedFrame frame, const WaveTable&, const RowPair& rows) {
-    paintRowsHere<LaneVector<16>, 1>(frame, rows);
+    paintRowsHere<LaneVector<16>, 2, 10>(frame, rows);
 }
 LITTLEINTRO_AVX512 void paintRowsAvx512(IndexedFrame frame, const WaveTable&, const RowPair& rows) {
-    paintRowsHere<LaneVector<32>, 2>(frame, rows);
+    paintRowsHere<LaneVector<32>, 2, 5>(frame, rows);
 }
 
 bool processorHasAvx2() { return __builtin_cpu_supports("avx2"); }
@@ -184,11 +231,11 @@ void paintRowsVector(IndexedFrame frame, const WaveTable& table, const RowPair& 
 
 #else
 
-void measureRowsVector(const RowPair& rows, uint32_t* measures) { measureRowsHere<LaneVector<16>, 1>(rows, measures); }
+void measureRowsVector(const RowPair& rows, uint32_t* measures) { measureRowsHere<LaneVector<16>, 1, 5>(rows, measures); }
 
 #if defined(LITTLEINTRO_VECTOR_UNIT)
 void paintRowsVector(IndexedFrame frame, const WaveTable&, const RowPair& rows) {
-    paintRowsHere<LaneVector<16>, 1>(frame, rows);
+    paintRowsHere<LaneVector<16>, 1, 5>(frame, rows);
 }
 #else
 // No vector unit: the lanes taken one by one would be slower than the portable rows.

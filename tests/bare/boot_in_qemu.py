@@ -1,20 +1,29 @@
 #!/usr/bin/env python3
 """littleintro.img booted in qemu-system-i386 (TCG, no display, QEMU's own BIOS and
 VGA BIOS), driven by keys over QMP and checked against littleintro's own headless
-dumps: the title's text memory, a frozen first-routine picture, the colour
-registers, the second routine's planes for the held clock, the line after the end,
-the title again after a key, ESC restarting the PC; then the memory refusals and
-what the stub does with a service it does not provide, each from an image of its
-own. Everything happens in the current folder (the QMP socket too).
+dumps. CASE is one of:
+  pc, isapc, ide, usb, usb-64m, floppy-288, cd: the walk on that machine or medium
+    (the title's text memory, a frozen first-routine picture, the colour registers,
+    the second routine's planes for the held clock, the line after the end, the
+    title again after a key, ESC restarting the PC); on pc and isapc also the
+    memory refusals and what the stub does with a service it does not provide,
+    each from an image of its own;
+  files: LITTLE.COM moved, replaced, too large, missing or cut off by mtools, a
+    stub with a bit flipped, and the restart of a PC without a keyboard controller;
+  faults: the image behind FAULTY_DISK, a BIOS stand-in whose reads fail;
+  pace: the program's reads a second in each routine, paced to the display;
+  unpaced: the walk again, the pacing off.
+Everything happens in the current folder (the QMP socket too).
 
-Usage: boot_in_qemu.py MACHINE LITTLEINTRO COLOUR_REGISTERS MAKE_IMAGE BOOT STUB COM
-Exits 77 (skipped) without qemu-system-i386."""
+Usage: boot_in_qemu.py CASE LITTLEINTRO COLOUR_REGISTERS MAKE_IMAGE BOOT STUB COM [FAULTY_DISK]
+Exits 77 (skipped) without qemu-system-i386 (or mtools, xorriso for their cases)."""
 import concurrent.futures
 import json
 import os
 import re
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import time
@@ -30,6 +39,20 @@ MOST_FREEZE_READS = 3000
 REFERENCE_RUNS_AT_ONCE = 8
 
 
+# How each medium is put in the machine: the options that attach the image and boot it.
+MEDIA = {
+    "floppy": lambda image: ["-drive", f"file={image},format=raw,if=floppy", "-boot", "a"],
+    "floppy-288": lambda image: ["-drive", f"id=f,file={image},format=raw,if=none",
+                                 "-device", "floppy,drive=f,drive-type=288", "-boot", "a"],
+    "ide": lambda image: ["-drive", f"file={image},format=raw,if=ide", "-boot", "c"],
+    "usb-uhci": lambda image: ["-device", "piix3-usb-uhci", "-drive", f"id=s,file={image},format=raw,if=none",
+                               "-device", "usb-storage,drive=s,bootindex=0"],
+    "usb-xhci": lambda image: ["-device", "qemu-xhci", "-drive", f"id=s,file={image},format=raw,if=none",
+                               "-device", "usb-storage,drive=s,bootindex=0"],
+    "cd": lambda image: ["-drive", f"file={image},format=raw,if=ide,media=cdrom,readonly=on", "-boot", "d"],
+}
+
+
 class Failure(Exception):
     pass
 
@@ -37,7 +60,7 @@ class Failure(Exception):
 class Qemu:
     """One qemu-system-i386 over a QMP socket in this folder."""
 
-    def __init__(self, machine, image, name):
+    def __init__(self, machine, image, name, medium="floppy", extra=()):
         self.name = name
         self.log = f"{name}-e9.log"
         for stale in ("qmp.sock", self.log):
@@ -46,7 +69,7 @@ class Qemu:
         self.started = time.monotonic()
         self.process = subprocess.Popen(
             [QEMU, "-M", machine, "-accel", "tcg", "-display", "none", "-no-reboot",
-             "-drive", f"file={image},format=raw,if=floppy", "-boot", "a",
+             *MEDIA[medium](image), *extra,
              "-debugcon", f"file:{self.log}", "-qmp", "unix:qmp.sock,server=on,wait=off",
              "-monitor", "none", "-serial", "none", "-parallel", "none"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -236,8 +259,8 @@ def matches_frames(planes, frames):
     return None
 
 
-def whole_run(machine, image, reference, report):
-    qemu = Qemu(machine, image, f"{machine}-run")
+def whole_run(machine, image, reference, report, medium="floppy"):
+    qemu = Qemu(machine, image, f"{machine}-{medium}-run", medium)
     try:
         title = reference.title()
         qemu.wait("the title", lambda: qemu.memory(TEXT, 4000) == title)
@@ -314,11 +337,182 @@ def short_run(machine, image, name, expected_log):
         qemu.quit()
 
 
+def shows_line(qemu, line):
+    """The line at the start of a row of the text screen."""
+    text = text_of(qemu.memory(TEXT, 4000))
+    return any(text[80 * row:80 * row + 80].rstrip() == line for row in range(25))
+
+
+def check_screen(machine, medium, image, name, expected, extra=()):
+    """A run that shows one thing by itself: the title, the end line or another line."""
+    qemu = Qemu(machine, image, name, medium, extra)
+    try:
+        if isinstance(expected, bytes):
+            qemu.wait(f"{name}: the title", lambda: qemu.memory(TEXT, 4000) == expected)
+        else:
+            qemu.wait(f"{name}: {expected!r}", lambda: shows_line(qemu, expected))
+        return qemu
+    except BaseException:
+        qemu.quit()
+        raise
+
+
+def write_program(name, code):
+    with open(name, "wb") as f:
+        f.write(bytes(code))
+    return name
+
+
+# The walk on each medium: the machine, how the image is attached, and what it is
+# made into first (a stick padded to 64 MB, a CD, an image whose reads are not paced).
+WALKS = {
+    "pc": ("pc", "floppy", None),
+    "isapc": ("isapc", "floppy", None),
+    "ide": ("pc", "ide", None),
+    "usb": ("pc", "usb-uhci", None),
+    "usb-64m": ("q35", "usb-xhci", "64m"),
+    "floppy-288": ("pc", "floppy-288", None),
+    "cd": ("q35", "cd", "cd"),
+    "unpaced": ("pc", "floppy", "unpaced"),
+}
+# Reads a second of each routine, as the display refreshes in its mode; measured
+# over PACE_SECONDS from the count the monitor keeps at READ_COUNT.
+PACES = [("first routine", 0x13, 70.086), ("second routine", 0x12, 59.94)]
+PACE_SECONDS = 5
+READ_COUNT = 0x4F0
+TRY_AGAIN = "A key tries again, ESC restarts the PC."
+DISK_LINE = "The disk cannot be read. Ctrl+Alt+Del restarts the PC."
+
+
+def mtools(command, image, *arguments):
+    subprocess.run([command, "-i", image, *arguments], check=True, env={**os.environ, "MTOOLS_SKIP_CHECK": "1"})
+
+
+def file_cases(image, com):
+    """Images whose LITTLE.COM was moved, replaced, made too large, removed or cut
+    off, and one whose stub lost a bit: what each shows."""
+    base = image("files", "--log", "all")
+    with open(base, "rb") as f:
+        made = f.read()
+
+    def variant(name, change):
+        path = f"files-{name}.img"
+        with open(path, "wb") as f:
+            f.write(made)
+        change(path)
+        return path
+
+    def moved(path):
+        mtools("mdel", path, "::LITTLE.COM")
+        mtools("mmd", path, "::EFI", "::EFI/BOOT")
+        with open("readme.txt", "w") as f:
+            f.write("Another file, first in the folder and on the disk.\r\n" * 200)
+        mtools("mcopy", path, "readme.txt", "::README.TXT")
+        mtools("mcopy", path, com, "::LITTLE.COM")
+
+    def flipped(path):
+        with open(path, "r+b") as f:
+            f.seek(512 + 300)
+            byte = f.read(1)[0]
+            f.seek(512 + 300)
+            f.write(bytes([byte ^ 0x10]))
+
+    def cut_off(path):  # the FAT's chain ends at the first cluster
+        with open(path, "r+b") as f:
+            data = bytearray(f.read())
+            reserved = struct.unpack_from("<H", data, 14)[0]
+            for fat in range(2):
+                at = (reserved + 9 * fat) * 512 + 3
+                data[at:at + 2] = bytes([0xFF, data[at + 1] | 0x0F])
+            f.seek(0)
+            f.write(data)
+
+    small = write_program("small.com", [0xCD, 0x20])
+    large = write_program("large.com", [0xCD, 0x20] + [0x90] * 30000)
+    return [
+        ("moved", variant("moved", moved), "title"),
+        ("replaced", variant("replaced", lambda p: mtools("mcopy", p, "-o", small, "::LITTLE.COM")), END_LINE),
+        ("too-large", variant("too-large", lambda p: mtools("mcopy", p, "-o", large, "::LITTLE.COM")),
+         f"LITTLE.COM is too large for the memory. {TRY_AGAIN}"),
+        ("missing", variant("missing", lambda p: mtools("mdel", p, "::LITTLE.COM")),
+         f"LITTLE.COM is not on this disk. {TRY_AGAIN}"),
+        ("cut-off", variant("cut-off", cut_off), f"LITTLE.COM cannot be read. {TRY_AGAIN}"),
+        ("stub-flipped", variant("stub-flipped", flipped), "The disk's boot code is damaged. Ctrl+Alt+Del restarts the PC."),
+    ]
+
+
+def fault_cases(image, faulty_disk):
+    """The image behind a BIOS stand-in whose reads fail: the stand-in as the first
+    sector, the real boot sector kept in the last."""
+    base = image("faults", "--log", "all")
+    with open(base, "rb") as f:
+        made = bytearray(f.read())
+    with open(faulty_disk, "rb") as f:
+        stand_in = bytearray(f.read())
+    last = len(made) // 512 - 1
+    settings = stand_in.index(b"FLT1") + 4
+
+    def variant(name, fail_every, reset_fails, far):
+        stand_in[settings:settings + 5] = struct.pack("<BBBH", fail_every, reset_fails, far, last)
+        data = bytearray(made)
+        data[last * 512:] = made[:512]
+        data[:512] = stand_in
+        with open(f"faults-{name}.img", "wb") as f:
+            f.write(data)
+        return f"faults-{name}.img"
+
+    # name | medium | image: fail every n-th read, a reset that fails, entry at 07C0:0000 | what shows
+    return [
+        ("first-read", "floppy", variant("first-read", 255, 0, 0), "title"),
+        ("reset-fails", "floppy", variant("reset-fails", 3, 1, 1), "title"),
+        ("every-other-lba", "ide", variant("every-other-lba", 2, 0, 1), "title"),
+        ("every-other-chs", "floppy", variant("every-other-chs", 2, 1, 0), "title"),
+        ("dead-disk", "floppy", variant("dead-disk", 1, 0, 0), DISK_LINE),
+    ]
+
+
+def paced_run(image, report):
+    """The program's reads a second in each routine, counted by the monitor and read
+    over QMP twice, PACE_SECONDS of the host's time apart."""
+    qemu = Qemu("pc", image, "pace")
+    try:
+        qemu.wait("the title", lambda: "Press SPACE to continue!" in text_of(qemu.memory(TEXT, 4000)))
+        for (routine, mode, expected), key in zip(PACES, ["spc", "esc"]):
+            qemu.key(key)
+            qemu.wait(f"mode {mode:02X}h", lambda: qemu.mode() == mode)
+            time.sleep(0.3)
+            first, began = struct.unpack("<I", qemu.memory(READ_COUNT, 4))[0], time.monotonic()
+            time.sleep(PACE_SECONDS)
+            last, ended = struct.unpack("<I", qemu.memory(READ_COUNT, 4))[0], time.monotonic()
+            rate = (last - first) / (ended - began)
+            report(f"{routine}: {rate:.2f} reads a second, the display {expected}")
+            if abs(rate / expected - 1) > 0.02:
+                raise Failure(f"{routine}: {rate:.2f} reads a second, not {expected} within 2%")
+    finally:
+        qemu.quit()
+
+
+def restart_without_keyboard_controller(image):
+    """ESC at the end line restarts a PC that has no 8042 (a USB keyboard instead)."""
+    qemu = check_screen("pc,i8042=off", "floppy", image("no-8042", program=write_program("end.com", [0xCD, 0x20])),
+                        "no-8042", END_LINE, ["-device", "piix3-usb-uhci", "-device", "usb-kbd"])
+    try:
+        qemu.key("esc")
+        qemu.wait("QEMU ending at the restart through port CF9h (-no-reboot)", lambda: qemu.process.poll() is not None, 10)
+    finally:
+        qemu.quit()
+
+
 def main():
-    machine, littleintro, colour_registers, make_image, boot, stub, com = sys.argv[1:8]
+    case, littleintro, colour_registers, make_image, boot, stub, com = sys.argv[1:8]
+    faulty_disk = sys.argv[8] if len(sys.argv) > 8 else None
     if not shutil.which(QEMU):
         print(f"SKIP: {QEMU} not found (Debian's qemu-system-x86): the bare PC's image is not booted")
         return 77
+    for tool in {"files": ["mcopy"], "cd": ["xorriso"], "usb-64m": []}.get(case, []):
+        if not shutil.which(tool):
+            print(f"SKIP: {tool} not found (Debian's {'mtools' if tool == 'mcopy' else tool})")
+            return 77
     started = time.monotonic()
     reference = Reference(littleintro, colour_registers)
 
@@ -327,18 +521,61 @@ def main():
         return f"{name}.img"
 
     def report(line):
-        print(f"{machine}: {line} ({time.monotonic() - started:.1f} s)", flush=True)
+        print(f"{case}: {line} ({time.monotonic() - started:.1f} s)", flush=True)
 
+    failures = 0
+
+    def attempt(name, run):
+        nonlocal failures
+        try:
+            run()
+            report(f"{name}: passed")
+        except Failure as failure:
+            print(f"FAIL: {failure}")
+            failures += 1
+
+    def screen(name, machine, medium, path, expected):
+        expected = reference.title() if expected == "title" else expected
+        attempt(name, lambda: check_screen(machine, medium, path, name, expected).quit())
+
+    if case in WALKS:
+        machine, medium, made_into = WALKS[case]
+        path = image(f"walk-{case}", "--clock", CLOCK, "--log", "all",
+                     *(["--cd", f"walk-{case}.iso"] if made_into == "cd" else []),
+                     *(["--unpaced"] if made_into == "unpaced" else []))
+        if made_into == "cd":
+            path = f"walk-{case}.iso"
+        elif made_into == "64m":
+            os.truncate(path, 64 << 20)
+        attempt(f"the walk on {machine}, {medium}", lambda: whole_run(machine, path, reference, report, medium))
+    if case in ("pc", "isapc"):
+        for name, options, program, log in short_cases(com):
+            attempt(f"{name} ends at once with the end line",
+                    lambda: short_run(case, image(name, *options, program=program), name, log))
+    if case == "files":
+        for name, path, expected in file_cases(image, com):
+            screen(name, "pc", "floppy", path, expected)
+        attempt("restart without a keyboard controller", lambda: restart_without_keyboard_controller(image))
+    if case == "pace":
+        attempt("the pace of each routine", lambda: paced_run(image("pace", "--clock", CLOCK), report))
+    if case == "faults":
+        for name, medium, path, expected in fault_cases(image, faulty_disk):
+            screen(name, "pc", medium, path, expected)
+    report(f"done; {reference.made} reference runs of littleintro")
+    return 1 if failures else 0
+
+
+def short_cases(com):
+    """Programs that end by themselves, with the stub's log of what they asked."""
     # A program that asks for a service the stub does not give (30h, the DOS version)
     # and ends with the carry and AX it got back: AL = carry, BX = AX.
-    with open("unknown-service.com", "wb") as f:
-        f.write(bytes([0xB8, 0x00, 0x30, 0xCD, 0x21, 0x89, 0xC3, 0xB8, 0x00, 0x4C, 0x14, 0x00, 0xCD, 0x21]))
+    unknown = write_program("unknown-service.com", [0xB8, 0x00, 0x30, 0xCD, 0x21, 0x89, 0xC3, 0xB8, 0x00, 0x4C, 0x14, 0x00, 0xCD, 0x21])
     # Programs that end at once: by int 20h; by a near ret (to the int 20h at PSP:0000,
     # through the zero word on the stack); by 4Ch with BX = the stack pointer they got.
-    for name, code in (("int20", [0xCD, 0x20]), ("ret", [0xC3]), ("stack", [0x89, 0xE3, 0xB8, 0x00, 0x4C, 0xCD, 0x21])):
-        with open(f"{name}.com", "wb") as f:
-            f.write(bytes(code))
-    cases = [
+    int20 = write_program("int20.com", [0xCD, 0x20])
+    ret = write_program("ret.com", [0xC3])
+    stack = write_program("stack.com", [0x89, 0xE3, 0xB8, 0x00, 0x4C, 0xCD, 0x21])
+    return [
         # name | image options | program | the stub's log
         ("no-resize", ["--memory-kib", "64", "--log", "all"], com,
          ["program started", "int 21h AX=4A00 BX=1000: failed, AX=0008 BX=0800",
@@ -346,33 +583,17 @@ def main():
         ("no-allocation", ["--memory-kib", "128", "--log", "all"], com,
          ["program started", "int 21h AX=4A00 BX=1000: done", "int 21h AX=4800 BX=1100: failed, AX=0008 BX=07FF",
           r"int 21h AX=4C00 BX=\w{4}: the program ends", "program ended"]),
-        ("unknown-service", ["--log", "all"], "unknown-service.com",
+        ("unknown-service", ["--log", "all"], unknown,
          ["program started", "int 21h AX=3000 BX=0000: refused", "int 21h AX=4C01 BX=0001: the program ends",
           "program ended"]),
-        ("unknown-service-logged", ["--log", "refused"], "unknown-service.com", ["int 21h AX=3000 BX=0000: refused"]),
-        ("int20", ["--log", "all"], "int20.com", ["program started", "program ended"]),
-        ("ret", ["--log", "all"], "ret.com", ["program started", "program ended"]),
-        ("stack", ["--log", "all"], "stack.com",
+        ("unknown-service-logged", ["--log", "refused"], unknown, ["int 21h AX=3000 BX=0000: refused"]),
+        ("int20", ["--log", "all"], int20, ["program started", "program ended"]),
+        ("ret", ["--log", "all"], ret, ["program started", "program ended"]),
+        ("stack", ["--log", "all"], stack,
          ["program started", "int 21h AX=4C00 BX=FFFE: the program ends", "program ended"]),
-        ("stack-in-32-kib", ["--memory-kib", "64", "--log", "all"], "stack.com",
+        ("stack-in-32-kib", ["--memory-kib", "64", "--log", "all"], stack,
          ["program started", "int 21h AX=4C00 BX=7FFE: the program ends", "program ended"]),
     ]
-    failures = 0
-    try:
-        whole_run(machine, image("run", "--clock", CLOCK, "--log", "all"), reference, report)
-        report("the whole run matches")
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        failures += 1
-    for name, options, program, log in cases:
-        try:
-            short_run(machine, image(name, *options, program=program), name, log)
-            report(f"{name} ends at once with the end line")
-        except Failure as failure:
-            print(f"FAIL: {failure}")
-            failures += 1
-    report(f"done; {reference.made} reference runs of littleintro")
-    return 1 if failures else 0
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """littleintro.img read back as any DOS would read the floppy: a 1.44 MB FAT12
 volume whose LITTLE.COM, found in the root folder and followed along the FAT, is
-the built LITTLE.COM byte for byte; and a boot sector that reads it from there.
+the built LITTLE.COM byte for byte; and a boot sector that holds the stub's sum.
 Usage: check_image.py IMAGE LITTLE.COM"""
 import struct
 import sys
@@ -39,10 +39,9 @@ def main():
             cluster = pair >> 4 if cluster & 1 else pair & 0xFFF
         if content[:size] != com or size != len(com):
             failures.append("LITTLE.COM on the floppy is not the built LITTLE.COM")
-        com_sector, com_sectors = struct.unpack_from("<HH", image, 62)
-        if (com_sector * 512 != data_start + (struct.unpack_from("<H", found[0], 26)[0] - 2) * 512
-                or com_sectors * 512 < size):
-            failures.append("the boot sector does not read LITTLE.COM where the FAT has it")
+    stub = image[512:reserved * 512]
+    if struct.unpack_from("<H", image, 62)[0] != sum(struct.unpack(f"<{len(stub) // 2}H", stub)) & 0xFFFF:
+        failures.append("the boot sector's sum of the stub is not the stub's")
     for failure in failures:
         print(f"FAIL: {failure}")
     print("image: all passed" if not failures else f"image: {len(failures)} failed")

@@ -29,6 +29,8 @@ expected=(bin/littleintro share/applications/littleintro.desktop
 [ -e "$build/LITTLE.COM" ] && expected+=(share/littleintro/LITTLE.COM share/littleintro/dosbox.conf)
 [ -e "$build/src/lib/littleintro/littleintro-window.so" ] && expected+=(lib/littleintro/littleintro-window.so)
 [ -e "$build/littleintro.img" ] && expected+=(share/littleintro/littleintro.img)
+[ -e "$build/littleintro.iso" ] && expected+=(share/littleintro/littleintro.iso)
+[ -e "$build/BOOTX64.EFI" ] && expected+=(share/littleintro/BOOTX64.EFI)
 (cd "$root$prefix" && find . -type f | sed 's|^\./||' | sort) >"$work/files.txt"
 printf '%s\n' "${expected[@]}" | sort >"$work/expected.txt"
 diff "$work/expected.txt" "$work/files.txt" >/dev/null || fail "installed files differ: $(diff "$work/expected.txt" "$work/files.txt" | grep '^[<>]' | tr '\n' ' ')"
@@ -68,10 +70,14 @@ if [ -e "$build/LITTLE.COM" ]; then
     fail "the installed dosbox.conf does not mount $prefix/share/littleintro"
 fi
 
-# The boot image as built.
+# The boot image and the UEFI application as built.
 if [ -e "$build/littleintro.img" ]; then
   cmp -s "$build/littleintro.img" "$root$prefix/share/littleintro/littleintro.img" ||
     fail "the installed littleintro.img differs from the build's"
+fi
+if [ -e "$build/BOOTX64.EFI" ]; then
+  cmp -s "$build/BOOTX64.EFI" "$root$prefix/share/littleintro/BOOTX64.EFI" ||
+    fail "the installed BOOTX64.EFI differs from the build's"
 fi
 
 if [ "$failures" -eq 0 ]; then echo "install: all passed"; else echo "install: $failures failed"; fi

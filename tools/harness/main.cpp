@@ -13,7 +13,7 @@
 
 #include "host/files/CaptureFiles.h"
 #include "host/files/OutputFile.h"
-#include "host/files/OutputTarget.h"
+#include "host/run/IntroRun.h"
 #include "host/run/OptionValue.h"
 #include "host/run/ProgramStart.h"
 #include "host/run/RunOptions.h"
@@ -90,11 +90,8 @@ int parse(int argc, char** argv, HarnessOptions& options, std::vector<uint8_t>& 
         options.maxReads = maxReadsOf(script, kDefaultMaxReads);
         if (readLimit) options.readLimit = parseWholeNumber("--max-instructions", *readLimit, 1, UINT64_MAX);
         std::string reason;
-        if (!canWriteCaptures(options.script, reason)) throw ScriptError{reason};
         if (options.exitDump && !canWrite(*options.exitDump, reason)) throw ScriptError{"cannot write " + reason};
-        std::vector<std::string> outputs = captureNames(options.script);
-        if (options.exitDump) outputs.push_back(*options.exitDump);
-        if (!distinctOutputs(outputs, reason)) throw ScriptError{reason};
+        checkOutputs(options.script, options.exitDump ? std::vector{*options.exitDump} : std::vector<std::string>{});
         program = readProgram(options.program);
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", app.help().c_str());
@@ -149,9 +146,8 @@ int run(int argc, char** argv) {
     std::vector<uint8_t> program;
     if (int status = parse(argc, argv, options, program); status >= 0) return status;
 
-    auto owned = std::make_unique<PcMachine>();  // on the heap, as in HeadlessRun.cpp
+    auto owned = newMachine(options.script);
     PcMachine& pc = *owned;
-    pc.clock.fixed = options.script.clock;
     pc.memory.refuseResize = options.refuseResize;
     pc.memory.refuseAllocation = options.refuseAllocation;
     Machine386 cpu(pc, program, options.readLimit);

@@ -1,6 +1,7 @@
 #include "host/files/CaptureFiles.h"
 
 #include "host/files/OutputFile.h"
+#include "host/files/OutputTarget.h"
 #include "host/files/PngFile.h"
 #include "host/run/RunStopped.h"
 
@@ -14,22 +15,15 @@ void CaptureFiles::dump(const Capture& capture, const std::vector<uint8_t>& memo
     if (!writeFileAtomically(capture.path, memory, reason)) throw RunStopped{1, reason};
 }
 
-std::vector<std::string> captureNames(const Script& script) {
+void checkOutputs(const Script& script, const std::vector<std::string>& others) {
     std::vector<std::string> names;
-    for (const auto* captures : {&script.snapshots, &script.dumps}) {
-        for (const Capture& capture : *captures) names.push_back(capture.path);
-    }
-    return names;
-}
-
-bool canWriteCaptures(const Script& script, std::string& reason) {
+    std::string reason;
     for (const auto* captures : {&script.snapshots, &script.dumps}) {
         for (const Capture& capture : *captures) {
-            if (!canWrite(capture.path, reason)) {
-                reason = "cannot write " + reason;
-                return false;
-            }
+            if (!canWrite(capture.path, reason)) throw ScriptError{"cannot write " + reason};
+            names.push_back(capture.path);
         }
     }
-    return true;
+    names.insert(names.end(), others.begin(), others.end());
+    if (!distinctOutputs(names, reason)) throw ScriptError{reason};
 }

@@ -12,9 +12,7 @@ public:
     void dump(const Capture& capture, const std::vector<uint8_t>& memory) override;
 };
 
-// Checks before the run that every snapshot and dump of the script can be written;
-// false with a one-line reason.
-bool canWriteCaptures(const Script& script, std::string& reason);
-
-// The files the script's snapshots and dumps write, for distinctOutputs (OutputTarget.h).
-std::vector<std::string> captureNames(const Script& script);
+// Checks before the run that every snapshot and dump of the script can be written,
+// and that no two of them and the `others` (a recording, say) are one file
+// (distinctOutputs, OutputTarget.h); throws ScriptError with a one-line reason.
+void checkOutputs(const Script& script, const std::vector<std::string>& others);

@@ -56,16 +56,13 @@ void RecordingDamage::copyNumbers(const DisplayFrame& frame, uint8_t* into) {
 }
 
 void RecordingDamage::copyColours(const DisplayFrame& frame, uint8_t* into) {
+    uint8_t numbers[kRecordingWidth];
     for (const DamageBox& box : boxes(frame)) {
         for (uint32_t y = box.top; y < box.bottom; ++y) {
             const uint8_t* row = &frame.pixels[size_t{rows_[y]} * frame.width];
-            uint8_t* out = into + 3 * (size_t{y} * kRecordingWidth);
-            for (uint32_t x = box.left; x < box.right; ++x) {
-                uint32_t colour = frame.palette[row[columns_[x]]];
-                out[3 * x] = static_cast<uint8_t>(colour >> 16);
-                out[3 * x + 1] = static_cast<uint8_t>(colour >> 8);
-                out[3 * x + 2] = static_cast<uint8_t>(colour);
-            }
+            for (uint32_t x = box.left; x < box.right; ++x) numbers[x - box.left] = row[columns_[x]];
+            throughPalette(frame.palette, numbers, box.right - box.left, PixelLayout::Rgb,
+                           into + 3 * (size_t{y} * kRecordingWidth + box.left));
         }
     }
 }

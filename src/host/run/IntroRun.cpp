@@ -5,9 +5,16 @@
 #include "flow/ProgramFlow.h"
 #include "host/run/OptionValue.h"
 #include "host/run/RunStopped.h"
+#include "host/run/Script.h"
 #include "host/run/Tell.h"
 #include "platform/PcPlatform.h"
 #include "platform/emulated/PcMachine.h"
+
+std::unique_ptr<PcMachine> newMachine(const Script& script) {
+    auto machine = std::make_unique<PcMachine>();
+    machine->clock.fixed = script.clock;
+    return machine;
+}
 
 int runIntro(PcMachine& machine) {
     try {

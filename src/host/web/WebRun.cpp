@@ -24,14 +24,9 @@ void toRgba(const DisplayFrame& frame, const std::vector<DamageBox>& boxes, std:
     rgba.resize(size_t{4} * frame.width * frame.height);
     for (const DamageBox& box : boxes) {
         for (uint32_t y = box.top; y < box.bottom; ++y) {
-            for (uint32_t x = box.left; x < box.right; ++x) {
-                uint32_t colour = colourAt(frame, x, y);
-                uint8_t* out = &rgba[4 * (size_t{y} * frame.width + x)];
-                out[0] = static_cast<uint8_t>(colour >> 16);
-                out[1] = static_cast<uint8_t>(colour >> 8);
-                out[2] = static_cast<uint8_t>(colour);
-                out[3] = 0xFF;
-            }
+            size_t first = size_t{y} * frame.width + box.left;
+            throughPalette(frame.palette, &frame.pixels[first], box.right - box.left, PixelLayout::Rgba,
+                           &rgba[4 * first]);
         }
     }
 }
@@ -118,8 +113,7 @@ struct RunningMachine {
 }  // namespace
 
 int runInPage(const WebOptions& options) {
-    auto machine = std::make_unique<PcMachine>();
-    machine->clock.fixed = options.run.script.clock;
+    auto machine = newMachine(options.run.script);
     PageSession session(options);
     auto onRead = [&session](PcMachine& m) { session.onRead(m); };
     machine->onKeyboardRead(onRead);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/scaling/FrameScaler.h"
 #include "host/window/EventWait.h"
-#include "host/window/FrameScaler.h"
 #include "host/window/GpuRenderer.h"
 #include "host/window/WindowOptions.h"
 #include "platform/emulated/DisplayFrame.h"

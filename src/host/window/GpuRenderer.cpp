@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/scaling/DisplayGeometry.h"
 #include "host/window/Display.h"
-#include "host/window/DisplayGeometry.h"
 
 namespace {
 
@@ -126,10 +126,9 @@ void GpuRenderer::fillSource(const DisplayFrame& picture) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(source_, nullptr, &pixels, &pitch) != 0) fail("cannot fill the texture");
-    const uint8_t* numbers = picture.pixels.data();
     for (uint32_t y = 0; y < picture.height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + ptrdiff_t{pitch} * y);
-        for (uint32_t x = 0; x < picture.width; ++x) row[x] = picture.palette[*numbers++];
+        throughPalette(picture.palette, &picture.pixels[size_t{y} * picture.width], picture.width, PixelLayout::Xrgb,
+                       static_cast<uint8_t*>(pixels) + ptrdiff_t{pitch} * y);
     }
     SDL_UnlockTexture(source_);
 }

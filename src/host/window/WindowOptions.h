@@ -4,13 +4,7 @@
 #include <vector>
 
 #include "host/run/Script.h"
-
-// How the picture is scaled to the window's 4:3 area.
-enum class ScaleFilter {
-    Nearest,  // nearest neighbours all the way: sharp, uneven pixels at odd sizes
-    Sharp,    // nearest up to the largest whole multiple, then smooth: sharp and even
-    Linear,   // smooth all the way: soft
-};
+#include "host/scaling/ScaleFilter.h"
 
 // Where the picture is scaled: on the GPU when it has one (auto), or as asked.
 enum class RendererChoice {

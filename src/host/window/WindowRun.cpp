@@ -257,9 +257,8 @@ int runWindow(const RunOptions& run, const WindowOptions& window, const std::opt
     Clock::time_point start = Clock::now();
     try {
         WindowSession session(run, window, recordPath, start);
-        auto owned = std::make_unique<PcMachine>();  // on the heap, as in HeadlessRun.cpp
+        auto owned = newMachine(run.script);
         PcMachine& machine = *owned;
-        machine.clock.fixed = run.script.clock;
         auto onRead = [&session](PcMachine& m) { session.onRead(m); };
         machine.onKeyboardRead(onRead);
         if (!session.startRecording(machine)) return 2;

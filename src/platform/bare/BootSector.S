@@ -1,13 +1,18 @@
 // The first sector of littleintro.img: a FAT12 boot record for a 1.44 MB floppy.
-// The BIOS loads it at 0000:7C00h; it reads the stub (the reserved sectors after
-// it) to 0000:0500h and the LITTLE.COM file (contiguous, from the first data
-// cluster) to 0000:2000h, and jumps to the stub with DL the boot drive.
+// The BIOS loads it at 0000:7C00h (or 07C0:0000h); it reads the stub (the reserved
+// sectors after it) to STUB_ADDRESS, checks the stub's sum, and jumps to it with DL
+// the boot drive and SI the address of readSector, through which the stub finds
+// and reads LITTLE.COM on the FAT.
 //
 // Only 8086 instructions (.arch i8086), so that the stub can still tell an older PC
-// that it needs a 386. Sectors are read one at a time by cylinder, head and sector
-// from the geometry the BIOS reports (the BPB's when it reports none), with three
-// tries each: a USB stick that the firmware shows as a floppy or a hard disk reads
-// the same way.
+// that it needs a 386. A floppy (drive below 80h, a CD's floppy emulation too) is
+// read by the BPB's geometry: the BIOS reports the drive's, not the disk's (a 2.88 MB
+// drive holding a 1.44 MB disk). A hard disk (a USB stick, mostly) is read by LBA
+// where int 13h has the extensions, else by the geometry AH=08h reports for it.
+// A read that fails (a floppy's first, while its motor spins up) is retried after a
+// reset of the drive, with its own sector, drive and buffer; after the last try one
+// line says so.
+#include "Layout.h"
     .code16
     .arch i8086
     .section .text
@@ -17,9 +22,9 @@ _start:
     nop
 
 // The BIOS parameter block. make_image.py fills in the reserved sectors (1 + the
-// stub's) and the file's place; the rest is a standard 1.44 MB floppy.
+// stub's) and the stub's sum; the rest is a standard 1.44 MB floppy.
     .ascii "LITTLE  "
-bytesPerSector:    .word 512
+bytesPerSector:    .word SECTOR_BYTES
 sectorsPerCluster: .byte 1
 reservedSectors:   .word 1
 fatCount:          .byte 2
@@ -37,62 +42,118 @@ bootSignature:     .byte 0x29
 volumeId:          .long 0x4C49544C
 volumeLabel:       .ascii "LITTLEINTRO"
 fileSystem:        .ascii "FAT12   "
-// Offset 62: where LITTLE.COM lies, filled in by make_image.py.
-comSector:         .word 0
-comSectors:        .word 0
+// The sum of the stub's words, modulo 65536, filled in by make_image.py.
+stubChecksum:      .word 0
+useLba:            .byte 0
 
-    .set STUB_ADDRESS, 0x0500
-    .set COM_ADDRESS, 0x2000
+    .set TRIES, 4
 
 main:
+    ljmp $0, $normalized         // CS = 0 whichever way the BIOS came in
+normalized:
     cli
     xorw %ax, %ax
     movw %ax, %ds
     movw %ax, %es
     movw %ax, %ss
-    movw $0x7C00, %sp
+    movw $STACK_TOP, %sp
     sti
     cld
     movb %dl, driveNumber
-    // The geometry as the BIOS sees the drive, when it says.
-    movb $0x08, %ah
+    testb $0x80, %dl
+    jz readStub
+    movb $0x41, %ah              // the extensions: BX AA55h back, and bit 0 of CX for AH=42h
+    movw $0x55AA, %bx
     int $0x13
-    jc 1f
+    jc chsGeometry
+    cmpw $0xAA55, %bx
+    jne chsGeometry
+    testb $1, %cl
+    jz chsGeometry
+    incb useLba
+    jmp readStub
+chsGeometry:
+    movb $0x08, %ah
+    movb driveNumber, %dl
+    int $0x13
+    jc readStub
     andw $0x3F, %cx
-    jz 1f
+    jz readStub
     movw %cx, sectorsPerTrack
     movb %dh, %dl
     xorb %dh, %dh
     incw %dx
     movw %dx, heads
-1:  xorw %ax, %ax
+
+readStub:
+    xorw %ax, %ax
     movw %ax, %es
-    movw $1, %ax
     movw reservedSectors, %cx
     decw %cx
     movw $STUB_ADDRESS, %bx
-    call readSectors
-    movw comSector, %ax
-    movw comSectors, %cx
-    movw $COM_ADDRESS, %bx
-    call readSectors
+    incw %ax
+1:  call readSector
+    jc cannotRead
+    incw %ax
+    addw $SECTOR_BYTES, %bx
+    loop 1b
+    movw $STUB_ADDRESS, %si
+    movw reservedSectors, %cx
+    decw %cx
+    movb %cl, %ch                // 256 words a sector
+    xorb %cl, %cl
+    xorw %dx, %dx
+2:  lodsw
+    addw %ax, %dx
+    loop 2b
+    cmpw stubChecksum, %dx
+    jne damaged
     movb driveNumber, %dl
+    movw $readSector, %si
     ljmp $0, $STUB_ADDRESS
 
-// Reads CX sectors from sector AX on to ES:BX.
-readSectors:
-    jcxz 3f
-1:  push %ax
+// readSector: sector AX of the disk (counted from 0) to ES:BX. Carry set when
+// every try failed. Keeps every register.
+    .globl readSector
+readSector:
+    push %ax
     push %cx
-    movw $3, %si
-2:  push %ax
+    push %dx
+    push %si
+    push %di
+    push %bp
+    movw %sp, %bp
+    movw $TRIES, %di
+tryRead:
+    movw 10(%bp), %ax            // the sector again, whatever the last try left in AX
+    cmpb $0, useLba
+    je readByChs
+    xorw %dx, %dx                // the disk address packet: 16 bytes, 1 sector to ES:BX, LBA AX
+    push %dx
+    push %dx
+    push %dx
+    push %ax
+    push %es
+    push %bx
+    incw %dx
+    push %dx
+    movb $0x10, %dl
+    push %dx
+    movw %sp, %si
+    movb $0x42, %ah
+    movb driveNumber, %dl
+    int $0x13
+    movw %bp, %sp
+    jmp tried
+readByChs:
+    // sector = (cylinder × heads + head) × sectorsPerTrack + (CHS sector − 1)
     xorw %dx, %dx
     divw sectorsPerTrack
     movb %dl, %cl
-    incb %cl
+    incb %cl                     // CL bits 0-5: the sector, from 1
     xorw %dx, %dx
     divw heads
-    movb %al, %ch
+    movb %al, %ch                // CH: the cylinder's low 8 bits, CL bits 6-7 its top 2
     rorb $1, %ah
     rorb $1, %ah
     andb $0xC0, %ah
@@ -101,34 +162,39 @@ readSectors:
     movb driveNumber, %dl
     movw $0x0201, %ax
     int $0x13
-    pop %ax
-    jnc 4f
-    xorb %ah, %ah
+tried:
+    jnc 1f
+    xorb %ah, %ah                // reset the drive, whatever it answers, and try again
+    movb driveNumber, %dl
     int $0x13
-    decw %si
-    jnz 2b
-    movw $diskError, %si
-    jmp halt
-4:  pop %cx
+    decw %di
+    jnz tryRead
+    stc
+1:  pop %bp
+    pop %di
+    pop %si
+    pop %dx
+    pop %cx
     pop %ax
-    incw %ax
-    addw $512, %bx
-    loop 1b
-3:  ret
+    ret
 
-halt:
-    lodsb
+cannotRead:
+    movw $cannotReadText, %si
+    jmp 1f
+damaged:
+    movw $damagedText, %si
+1:  lodsb
     orb %al, %al
-    jz 5f
+    jz 2f
     movb $0x0E, %ah
     movw $7, %bx
     int $0x10
-    jmp halt
-5:  cli
-    hlt
-    jmp 5b
+    jmp 1b
+2:  hlt                          // interrupts on: Ctrl+Alt+Del still restarts
+    jmp 2b
 
-diskError: .asciz "littleintro: the disk cannot be read."
+cannotReadText: .asciz "\r\nThe disk cannot be read. Ctrl+Alt+Del restarts the PC."
+damagedText:    .asciz "\r\nThe disk's boot code is damaged. Ctrl+Alt+Del restarts the PC."
 
     .org 510
     .byte 0x55, 0xAA

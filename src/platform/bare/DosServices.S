@@ -11,6 +11,7 @@
 // Any other function is refused: carry set, AX = 1 (no such function). Port E9h,
 // QEMU's and Bochs's debug console, gets a line for each refusal when bit 0 of the
 // settings' logFlags is set, and for every call when bit 1 is.
+#include "Layout.h"
 #undef i386  // the preprocessor's name for the target, not the .arch below
     .code16
     .arch i386
@@ -275,6 +276,14 @@ logService:
     testb $2, logFlags
     jz 1f
     call logText
+1:  ret
+
+// AX in hexadecimal, when every service is logged.
+    .globl logWord
+logWord:
+    testb $2, logFlags
+    jz 1f
+    call logHex
 1:  ret
 
 logText:

@@ -1,21 +1,25 @@
 // The stub: what stands in for DOS when littleintro.img boots. It provides what
 // LITTLE.COM asks of DOS and no more:
 //   - a check for a 386, which stops an older PC with one line before anything runs;
-//   - the program as DOS starts a .COM: a PSP at 0800:0000h (int 20h at its start,
-//     the top of memory at 02h, blank FCBs, an empty command tail), the file at
-//     100h, CS = DS = ES = SS = the PSP, SP = FFFEh over a zero word;
+//   - the program as DOS starts a .COM: LITTLE.COM found in the disk's root folder
+//     and read along its clusters (ProgramFile.S), behind a PSP at 0800:0000h
+//     (int 20h at its start, the top of memory at 02h, blank FCBs, an empty command
+//     tail), the file at 100h, CS = DS = ES = SS = the PSP, SP = FFFEh over a zero word;
 //   - int 21h 4Ah, 48h and 49h over the conventional memory that int 12h reports,
 //     answering as DOS does, failures included (DosServices.S), and 4Ch and int 20h;
 //   - after the program ends: 80x25 text, one line saying so, any key to run it
-//     again from a clean state (memory cleared, a fresh PSP and blocks), ESC to
-//     restart the PC.
+//     again from a clean state (memory cleared, the file read again, a fresh PSP and
+//     blocks), ESC to restart the PC. A program that is missing, too large or
+//     unreadable gets one line saying which, and the same choice.
 // It does not provide: files, devices, an environment, a command line, memory
 // control blocks in memory, any other int 21h function (refused with carry set,
 // AX = 1, and logged to port E9h when asked), or any other DOS interrupt. The BIOS
 // and the VGA BIOS serve the rest, as they do under DOS.
 //
+// The boot sector jumps here with DL the boot drive and SI its readSector.
 // The settings below are read at boot; make_image.py writes them (only the tests
 // change them): a cap on the memory in KiB, a clock to hold, and what to log.
+#include "Layout.h"
 #undef i386  // the preprocessor's name for the target, not the .arch below
     .code16
     .arch i8086
@@ -24,17 +28,12 @@
 _start:
     jmp begin
     .balign 4
-    .ascii "LBS1"
-    .globl memoryLimitKib, heldClock, logFlags, comBytes
+    .ascii "LBS2"
+    .globl memoryLimitKib, heldClock, logFlags
 memoryLimitKib: .word 0       // 0: as much as int 12h says
 heldClock:      .word 0xFFFF  // seconds in the low byte, minutes in the high, BCD; FFFFh: the clock runs
 logFlags:       .byte LOG_FLAGS  // bit 0: refused services to port E9h; bit 1: every service
-comBytes:       .word 0       // the size of LITTLE.COM
-
-    .set COM_ADDRESS, 0x2000
-    .set STUB_STACK, 0x7C00
-    .globl PSP_SEGMENT
-    .set PSP_SEGMENT, 0x0800
+unpaced:        .byte 0       // 1: the program runs in real mode, its reads not paced
 
     .section .text
 begin:
@@ -43,9 +42,10 @@ begin:
     movw %ax, %ds
     movw %ax, %es
     movw %ax, %ss
-    movw $STUB_STACK, %sp
+    movw $STACK_TOP, %sp
     sti
     cld
+    movw %si, readSectorAt
     call cpuClass
     cmpb $3, %al
     jae is386
@@ -87,9 +87,11 @@ is386:
 runProgram:
     call clearProgramMemory
     call makePsp
-    movw $COM_ADDRESS, %si
+    movw programBytes, %cx
+    jcxz readProgram
+copyProgram:
+    movw $PROGRAM_COPY, %si
     movw $0x100, %di
-    movw comBytes, %cx
     movw $PSP_SEGMENT, %ax
     movw %ax, %es
     rep movsb
@@ -111,7 +113,11 @@ runProgram:
     movw %ax, %ss
     movw %bx, %sp
     pushw $0
-    pushw $0x0202
+    cmpb $0, unpaced
+    jne 2f
+    movw %sp, programSp
+    jmp enterMonitor
+2:  pushw $0x0202
     pushw %ax
     pushw $0x100
     movw %ax, %ds
@@ -130,19 +136,43 @@ runProgram:
     movw %ax, %gs
     iret
 
+// The first run, or the first after a failure, reads the file from the disk.
+readProgram:
+    call loadProgram
+    movw $tryAgainText, %di
+    jc offerAgain
+    movw %cx, programBytes
+    jmp copyProgram
+
 // Where int 21h 4Ch and int 20h come: the program is over.
     .globl programEnded
 programEnded:
+    smsw %ax                     // in the pacing monitor's task: back to real mode first
+    testb $1, %al
+    jz programEndedReal
+    .globl leaveMonitor
+leaveMonitor:
+    hlt
+    .globl programEndedReal
+programEndedReal:
+    xorw %ax, %ax
+    movw %ax, %ds
+    movw $endedText, %si
+    call logService
+    movw $endLine, %si
+    movw $emptyText, %di
+// With SI and DI the line to show: 80x25 text, the line, and the choice of a key.
+offerAgain:
     cli
     xorw %ax, %ax
     movw %ax, %ss
-    movw $STUB_STACK, %sp
+    movw $STACK_TOP, %sp
     movw %ax, %ds
     movw %ax, %es
     sti
     cld
-    movw $endedText, %si
-    call logService
+    push %di
+    push %si
     movw $0x0003, %ax
     int $0x10
     call awaitRelease
@@ -151,7 +181,9 @@ programEnded:
     xorb %bh, %bh
     xorw %dx, %dx
     int $0x10
-    movw $endLine, %si
+    pop %si
+    call print
+    pop %si
     call print
     xorb %ah, %ah
     int $0x16
@@ -160,13 +192,48 @@ programEnded:
     call awaitRelease
     jmp runProgram
 
-// The keyboard controller's reset line, and the reset vector if that fails.
+// A fault in the program that the pacing monitor cannot run: the line, and the
+// fault on port E9h when logging.
+    .globl monitorFailed
+monitorFailed:
+    movw $monitorFaultText, %si
+    call logService
+    movw faultVector, %ax
+    call logWord
+    movw $monitorAtText, %si
+    call logService
+    movw faultCs, %ax
+    call logWord
+    movw $monitorColonText, %si
+    call logService
+    movw faultIp, %ax
+    call logWord
+    movw $newline, %si
+    call logService
+    movw $monitorFailedText, %si
+    movw $tryAgainText, %di
+    jmp offerAgain
+
+// The keyboard controller's reset line; then, for a PC without one (or whose
+// firmware does not pass it on), the chipset's reset control at port CF9h (a hard
+// reset: bit 1, then bits 1 and 2); and the reset vector if both fail.
 reboot:
     movw $rebootText, %si
     call logService
-    movw $0x1234, 0x472
+    movw $0x1234, 0x472          // a warm start: no memory test
     movb $0xFE, %al
     outb %al, $0x64
+    movw $0x8000, %cx            // a few tens of milliseconds for the pulse to come
+1:  inb $0x61, %al
+    loop 1b
+    movw $0xCF9, %dx
+    movb $0x02, %al
+    outb %al, %dx
+    movb $0x06, %al
+    outb %al, %dx
+    movw $0x8000, %cx
+2:  inb $0x61, %al
+    loop 2b
     ljmp $0xFFFF, $0
 
 // The program starts as from a DOS prompt: with no key down (port 60h holding a
@@ -248,10 +315,19 @@ holdClock:
 1:  ret
 
     .section .data
-    .globl memoryTop
+    .globl memoryTop, readSectorAt
 memoryTop: .word 0
+readSectorAt: .word 0         // the boot sector's readSector
+programBytes: .word 0         // the size of the copy at PROGRAM_COPY; 0 until it is read
 needs386:    .asciz "This intro needs a 386 or later processor: this PC is halted."
 endLine:     .asciz "The intro has ended. Press a key to run it again, or ESC to restart the PC."
+tryAgainText: .ascii "A key tries again, ESC restarts the PC."
+emptyText:   .byte 0
+monitorFailedText: .asciz "The program did what the pacing cannot run. "
+monitorFaultText: .asciz "pacing: fault "
+monitorAtText: .asciz " at "
+monitorColonText: .asciz ":"
+newline:     .asciz "\n"
 startedText: .asciz "program started\n"
 endedText:   .asciz "program ended\n"
 rebootText:  .asciz "restarting the PC\n"

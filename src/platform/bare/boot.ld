@@ -1,11 +1,12 @@
-/* The boot sector: one flat 512-byte block at 0000:7C00h. */
+/* The boot sector: one flat 512-byte block where the BIOS loads it. */
+#include "Layout.h"
 OUTPUT_FORMAT(binary)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 SECTIONS
 {
-    . = 0x7C00;
+    . = BOOT_ADDRESS;
     .text : { *(.text) }
-    ASSERT(SIZEOF(.text) == 512, "the boot sector is not 512 bytes")
+    ASSERT(SIZEOF(.text) == SECTOR_BYTES, "the boot sector is not 512 bytes")
     /DISCARD/ : { *(.note .note.*) *(.comment) }
 }

@@ -1,25 +1,42 @@
 #!/usr/bin/env python3
 """Makes littleintro.img: a 1.44 MB FAT12 floppy whose boot sector and reserved
-sectors hold the boot code and the stub, and whose one file is LITTLE.COM, its bytes
-as built, in consecutive clusters from the first (where the boot sector reads it).
-Any DOS or mtools sees an ordinary floppy with LITTLE.COM on it.
+sectors hold the boot code and the stub (the boot sector checks the stub's sum,
+written here), and whose one file is LITTLE.COM, its bytes as built. The stub finds
+it through the root folder and the FAT, so that other files may be added with
+mtools (a folder for another loader, say): most of the floppy is left free.
+Any DOS or mtools sees an ordinary floppy with LITTLE.COM on it. With --cd, the
+floppy is also put on an El Torito CD that boots it by floppy emulation (xorriso).
 
-The stub's settings are for the tests: a cap on the memory, a clock held at a time,
-and a log of the DOS services on port E9h."""
+The stub's settings are for the tests and measurements: a cap on the memory, a
+clock held at a time, a log of the DOS services on port E9h, and the program's
+reads left unpaced."""
 import argparse
 import os
 import re
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 
-SECTOR = 512
+LAYOUT_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "Layout.h")
+
+
+def layout():
+    """The numbers of Layout.h, by name."""
+    with open(LAYOUT_H) as f:
+        return {name: int(value, 0) for name, value in re.findall(r"^#define (\w+) (0x[0-9A-Fa-f]+|\d+)$", f.read(), re.M)}
+
+
+LAYOUT = layout()
+SECTOR = LAYOUT["SECTOR_BYTES"]
 TOTAL_SECTORS = 2880
 FAT_COPIES, FAT_SECTORS, ROOT_SECTORS = 2, 9, 14
-SETTINGS_MAGIC = b"LBS1"
-COM_SECTOR_OFFSET = 62  # in the boot sector, after the extended BPB
-MOST_COM_BYTES = 0x4000  # the stub's copy lies at 0000:2000h, below its stack
-MOST_STUB_BYTES = 0x2000 - 0x500
+SETTINGS_MAGIC = b"LBS2"
+MOST_COM_BYTES = LAYOUT["PROGRAM_COPY_END"] - LAYOUT["PROGRAM_COPY"]  # the stub's copy of it
+MOST_STUB_BYTES = LAYOUT["STUB_END"] - LAYOUT["STUB_ADDRESS"]
 LOG_FLAGS = {"none": 0, "refused": 1, "all": 3}
+CD_DATE = "315532800"  # 1980-01-01, as the floppy's files, so that the CD is reproducible
 
 
 def fail(message):
@@ -78,22 +95,49 @@ def make_image(boot, stub, com, settings):
     if at < 0:
         fail("the stub has no settings")
     stub = bytearray(stub)
-    stub[at + 4:at + 11] = struct.pack("<HHBH", *settings, len(com))
+    stub[at + 4:at + 10] = struct.pack("<HHBB", *settings)
 
     stub_sectors = -(-len(stub) // SECTOR)
+    stub = bytes(stub).ljust(stub_sectors * SECTOR, b"\0")
     reserved = 1 + stub_sectors
-    data_start = reserved + FAT_COPIES * FAT_SECTORS + ROOT_SECTORS
     com_sectors = -(-len(com) // SECTOR)
     boot = bytearray(boot)
-    struct.pack_into("<H", boot, 14, reserved)
-    struct.pack_into("<HH", boot, COM_SECTOR_OFFSET, data_start, com_sectors)
+    struct.pack_into("<H", boot, LAYOUT["BPB_RESERVED_SECTORS"], reserved)
+    struct.pack_into("<H", boot, LAYOUT["BOOT_STUB_CHECKSUM"], sum(struct.unpack(f"<{len(stub) // 2}H", stub)) & 0xFFFF)
 
     fat = fat12(com_sectors)
     root = directory_entry(b"LITTLEINTRO", 0x08) + directory_entry(b"LITTLE  COM", 0x21, len(com), 2)
-    image = bytearray(boot) + bytes(stub).ljust(stub_sectors * SECTOR, b"\0")
+    image = bytearray(boot) + stub
     image += fat * FAT_COPIES + root.ljust(ROOT_SECTORS * SECTOR, b"\0")
     image += com.ljust(com_sectors * SECTOR, b"\0")
     return bytes(image).ljust(TOTAL_SECTORS * SECTOR, b"\0")
+
+
+def write(path, data):
+    temporary = f"{path}.part"
+    try:
+        with open(temporary, "wb") as f:
+            f.write(data)
+        os.replace(temporary, path)
+    except OSError as error:
+        fail(f"cannot write {path}: {error.strerror}")
+
+
+def make_cd(image, path):
+    """The floppy as the boot image of an El Torito CD (floppy emulation), and as a
+    file on it."""
+    if not shutil.which("xorriso"):
+        fail("xorriso is needed for --cd (Debian's xorriso)")
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "littleintro.img"), "wb") as f:
+            f.write(image)
+        command = ["xorriso", "-as", "mkisofs", "-quiet", "-V", "LITTLEINTRO", "-o", f"{path}.part",
+                   "-b", "littleintro.img", "-c", "boot.cat", folder]
+        result = subprocess.run(command, env={**os.environ, "SOURCE_DATE_EPOCH": CD_DATE},
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if result.returncode:
+            fail(f"xorriso failed: {result.stderr.strip()}")
+    os.replace(f"{path}.part", path)
 
 
 def main():
@@ -105,18 +149,17 @@ def main():
     parser.add_argument("--memory-kib", type=memory_kib, default=0, help="cap the memory at this many KiB")
     parser.add_argument("--clock", type=clock, default=0xFFFF, help="hold the clock at MM:SS")
     parser.add_argument("--log", choices=LOG_FLAGS, help="DOS services to log on port E9h (default: the stub's)")
+    parser.add_argument("--unpaced", action="store_true",
+                        help="run the program in real mode, its keyboard reads not paced to the display")
+    parser.add_argument("--cd", metavar="ISO", help="write a CD that boots the floppy, too")
     args = parser.parse_args()
     stub = read(args.stub)
     at = stub.find(SETTINGS_MAGIC)
     log = LOG_FLAGS[args.log] if args.log else (stub[at + 8] if at >= 0 else 0)
-    image = make_image(read(args.boot), stub, read(args.com), (args.memory_kib, args.clock, log))
-    temporary = f"{args.output}.part"
-    try:
-        with open(temporary, "wb") as f:
-            f.write(image)
-        os.replace(temporary, args.output)
-    except OSError as error:
-        fail(f"cannot write {args.output}: {error.strerror}")
+    image = make_image(read(args.boot), stub, read(args.com), (args.memory_kib, args.clock, log, args.unpaced))
+    write(args.output, image)
+    if args.cd:
+        make_cd(image, args.cd)
 
 
 if __name__ == "__main__":

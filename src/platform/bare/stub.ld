@@ -1,14 +1,15 @@
-/* The stub: one flat image at 0000:0500h, its start (the jump and the settings)
-   first. The boot sector puts LITTLE.COM at 0000:2000h, so the stub ends below. */
+/* The stub: one flat image at STUB_ADDRESS, its start (the jump and the settings)
+   first, ending below the sector buffers. */
+#include "Layout.h"
 OUTPUT_FORMAT(binary)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 SECTIONS
 {
-    . = 0x500;
+    . = STUB_ADDRESS;
     .text : { *(.text.start) *(.text .text.*) }
     .data . : { *(.data .data.*) *(.bss .bss.*) }
     __stub_end = .;
-    ASSERT(__stub_end <= 0x2000, "the stub reaches LITTLE.COM at 0000:2000h")
+    ASSERT(__stub_end <= STUB_END, "the stub reaches its sector buffers")
     /DISCARD/ : { *(.note .note.*) *(.comment) }
 }

@@ -1,7 +1,5 @@
 #include "platform/emulated/CmosClock.h"
 
-#include <ctime>
-
 namespace {
 
 uint8_t toBcd(int value) { return static_cast<uint8_t>((value / 10) << 4 | (value % 10)); }
@@ -14,14 +12,12 @@ uint8_t CmosClock::read(uint8_t index) const {
         if (index == 0x02) return fixed->minutes;
         return 0;
     }
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    LocalTime local = localTime();
     switch (index) {
         case 0x00:
-            return toBcd(local.tm_sec > 59 ? 59 : local.tm_sec);  // a leap second reads 59
+            return toBcd(local.seconds > 59 ? 59 : local.seconds);  // a leap second reads 59
         case 0x02:
-            return toBcd(local.tm_min);
+            return toBcd(local.minutes);
         default:
             return 0;
     }

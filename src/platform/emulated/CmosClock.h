@@ -14,3 +14,12 @@ struct CmosClock {
 
     uint8_t read(uint8_t index) const;
 };
+
+// The host's local time of day, in binary (a leap second may read 60): from the C
+// library's localtime_r (LocalTime.cpp), or from the UEFI firmware's GetTime, as
+// the build links one or the other.
+struct LocalTime {
+    int minutes;
+    int seconds;
+};
+LocalTime localTime();

@@ -43,6 +43,15 @@ struct DisplayFrame {
     Damage changedSince(uint64_t drawn) const;
 };
 
+// How colours are laid out in memory: 0x00RRGGBB words (a window's surface, a
+// texture), R, G, B bytes (a PNG, a video), or R, G, B, FFh (a canvas).
+enum class PixelLayout { Xrgb, Rgb, Rgba };
+
+// `count` colour numbers through the palette into `out`, laid out so: the one
+// place the picture's numbers become colours.
+void throughPalette(const std::array<uint32_t, 256>& palette, const uint8_t* numbers, size_t count, PixelLayout layout,
+                    void* out);
+
 // The picture through its palette.
 RgbImage toRgb(const DisplayFrame& frame);
 

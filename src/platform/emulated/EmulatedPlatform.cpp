@@ -1,4 +1,5 @@
-// PcPlatform over the emulated PC.
+// PcPlatform over the emulated PC. How the program ends (terminate) is the host's:
+// ProgramEnd.cpp where the host catches it, or the UEFI application's own.
 #include "platform/PcPlatform.h"
 #include "platform/emulated/PcMachine.h"
 
@@ -12,11 +13,6 @@ bool PcPlatform::allocateBlock(uint16_t paragraphs, FarMemory& block) {
 }
 
 void PcPlatform::freeBlock(FarMemory) { machine_->memory.free(); }
-
-void PcPlatform::terminate() {
-    machine_->terminated = true;
-    throw ProgramTerminated{};
-}
 
 void PcPlatform::setVideoMode(uint8_t mode) { machine_->vga.setMode(mode); }
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/WindowOptions.h"
+#include "host/scaling/ScaleFilter.h"
 #include "platform/emulated/MonitorGeometry.h"  // the 4:3 area and the whole multiple
 
 // One target pixel along one axis: a blend of two source pixels, (first × (256 −

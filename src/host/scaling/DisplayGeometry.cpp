@@ -1,4 +1,4 @@
-#include "host/window/DisplayGeometry.h"
+#include "host/scaling/DisplayGeometry.h"
 
 #include <algorithm>
 

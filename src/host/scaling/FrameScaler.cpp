@@ -1,4 +1,4 @@
-#include "host/window/FrameScaler.h"
+#include "host/scaling/FrameScaler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -152,7 +152,8 @@ void FrameScaler::takePicture(const DisplayFrame& picture, bool whole, const std
         for (size_t c = first; c < changes_.size(); ++c) {
             Change change = changes_[c];
             frameChanges_.push_back(frameColumns(change));
-            for (int x = change.left; x < change.right; ++x) packed[x] = picture.palette[numbers[x]];
+            throughPalette(picture.palette, numbers + change.left, change.right - change.left, PixelLayout::Xrgb,
+                           packed + change.left);
             scaleAcross(static_cast<int>(y), change);
         }
         rowChanges_[y + 1] = static_cast<uint32_t>(changes_.size());

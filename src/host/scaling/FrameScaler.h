@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/DisplayGeometry.h"
+#include "host/scaling/DisplayGeometry.h"
 #include "platform/emulated/DisplayFrame.h"
 
 // A run of frame rows that changed, and the columns of them that did: frame
@@ -23,10 +23,10 @@ struct FrameTarget {
     int pitch = 0;
 };
 
-// Scales the monitor's picture into a frame of the window's size: the 4:3 area in
-// the middle, black around it. Each source row is scaled across once, into a line
-// of the area's width kept for it; each frame row is then one such line as it is,
-// or two of them blended (across first, then down, as a texture filter does).
+// Scales the monitor's picture into a frame of a screen's size (the window's, or
+// the UEFI framebuffer's): the 4:3 area in the middle, black around it. Each source row is scaled across once, into a
+// line of the area's width kept for it; each frame row is then one such line as it is, or two of them blended (across
+// first, then down, as a texture filter does).
 //
 // Only what changed since the last picture drawn is drawn again, as the frame's
 // damage log tells (nothing is compared): a source row that changed is scaled across
