@@ -18,9 +18,9 @@ using Rgb = std::array<uint8_t, 3>;
 
 struct SequenceCase {
     const char* name;
-    double hertz;            // flashes a second: one period is a pair of opposing changes
-    Rgb on, off;             // the patch's two states
-    int patchW, patchH;      // the patch, at the top left; the rest stays `off`
+    double hertz;        // flashes a second: one period is a pair of opposing changes
+    Rgb on, off;         // the patch's two states
+    int patchW, patchH;  // the patch, at the top left; the rest stays `off`
     bool generalFails, redFails;
 };
 

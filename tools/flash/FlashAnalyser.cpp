@@ -10,8 +10,8 @@ constexpr float kDarkerBelow = 0.8f;
 constexpr float kRedScale = 320.0f;  // (R - G - B) × 320 must change by more than 20
 constexpr float kLeastRedChange = 20.0f;
 constexpr float kSaturatedRed = 0.8f;  // R / (R + G + B)
-constexpr int kTransitions = 7;       // in a second: more than three flashes
-constexpr double kRefresh = 60;       // Hz: transitions within one refresh are concurrent
+constexpr int kTransitions = 7;        // in a second: more than three flashes
+constexpr double kRefresh = 60;        // Hz: transitions within one refresh are concurrent
 
 // sRGB's 8-bit values to linear light, from 0 to 1.
 struct LinearTable {
@@ -129,8 +129,8 @@ void FlashAnalyser::addPicture(const uint8_t* rgb) {
     for (int cy = 0; cy < cellsDown_; ++cy) {
         for (int cx = 0; cx < cellsAcross_; ++cx) {
             size_t cell = size_t{1} * cy * cellsAcross_ + cx;
-            float pixels = static_cast<float>(std::min(block_, width_ - cx * block_) *
-                                              std::min(block_, height_ - cy * block_));
+            float pixels =
+                static_cast<float>(std::min(block_, width_ - cx * block_) * std::min(block_, height_ - cy * block_));
             float r = cellR_[cell] / pixels, g = cellG_[cell] / pixels, b = cellB_[cell] / pixels;
             float light = 0.2126f * r + 0.7152f * g + 0.0722f * b;
             float redness = std::max(0.0f, (r - g - b) * kRedScale);

@@ -32,14 +32,17 @@ struct Recording {
 };
 
 bool probe(const std::string& name, Recording& recording) {
-    std::string command = "ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate "
-                          "-of csv=p=0 " + quotedFile(name);
+    std::string command =
+        "ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate "
+        "-of csv=p=0 " +
+        quotedFile(name);
     FILE* out = popen(command.c_str(), "r");
     if (out == nullptr) return false;
     double numerator = 0, denominator = 0;
     int fields = std::fscanf(out, "%d,%d,%lf/%lf", &recording.width, &recording.height, &numerator, &denominator);
     pclose(out);
-    if (fields != 4 || recording.width <= 0 || recording.height <= 0 || numerator <= 0 || denominator <= 0) return false;
+    if (fields != 4 || recording.width <= 0 || recording.height <= 0 || numerator <= 0 || denominator <= 0)
+        return false;
     recording.rate = numerator / denominator;
     return true;
 }
@@ -56,8 +59,9 @@ void tellKind(const char* kind, const std::vector<double>& shares) {
         failing += share > FlashAnalyser::kMostShare;
         worst = std::max(worst, share);
     }
-    std::printf("%s flashes: %zu of %zu seconds fail; at most %.1f%% of a field flashed more than three times a second\n",
-                kind, failing, shares.size(), 100 * worst);
+    std::printf(
+        "%s flashes: %zu of %zu seconds fail; at most %.1f%% of a field flashed more than three times a second\n", kind,
+        failing, shares.size(), 100 * worst);
 }
 
 }  // namespace
@@ -85,8 +89,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flashcheck: %s: not a video that ffprobe reads\n", name.c_str());
         return 2;
     }
-    std::string command = "ffmpeg -v error -nostdin -i " + quotedFile(name) +
-                          " -fps_mode passthrough -f rawvideo -pix_fmt rgb24 -";
+    std::string command =
+        "ffmpeg -v error -nostdin -i " + quotedFile(name) + " -fps_mode passthrough -f rawvideo -pix_fmt rgb24 -";
     FILE* frames = popen(command.c_str(), "r");
     if (frames == nullptr) return 2;
     FlashAnalyser analyser(recording.width, recording.height, recording.rate, block);

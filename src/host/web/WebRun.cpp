@@ -54,7 +54,9 @@ KeyboardQueue keyLine;  // the page's keys on their way to the port
 class PageSession {
 public:
     explicit PageSession(const WebOptions& options)
-        : options_(options), pace_(options.run.fps, options.run.reducedMotion), player_(options.run.script, options.run.maxReads, nullptr) {}
+        : options_(options),
+          pace_(options.run.fps, options.run.reducedMotion),
+          player_(options.run.script, options.run.maxReads, nullptr) {}
 
     void onRead(PcMachine& machine) {
         if (!page_tick_due(pace_.ticksPerSecond(machine.vga.mode))) {
