@@ -18,18 +18,20 @@ set(DOS_FLAGS -m16 -march=i386 -Os -DLITTLEINTRO_DOS -ffreestanding -fno-excepti
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector -fcf-protection=none
     -mgeneral-regs-only -mpreferred-stack-boundary=2 -flto)
 
-# The first routine's per-pixel orbit is the one hot loop: the DOS build takes it in
-# 386 assembly (OrbitMeasure386.cpp) instead of the portable one, and measures its
-# rows pixel by pixel, without the hosts' vector rows.
+# The hot loops, the first routine's per-pixel orbit and the second's points, are
+# 386 assembly in the DOS build (OrbitMeasure386.cpp, PlotOrbit386.cpp) instead of
+# the portable ones; its rows are measured pixel by pixel, without the hosts' vector
+# rows.
 set(DOS_SOURCES ${CORE_SOURCES})
 list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitMeasure.cpp
-     ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitRowVector.cpp)
+     ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitRowVector.cpp ${CMAKE_SOURCE_DIR}/src/realplane/PlotOrbit.cpp)
 
 add_library(little_dos_objects OBJECT ${DOS_SOURCES}
   ${DOS_DIR}/Start.cpp
   ${DOS_DIR}/DosMain.cpp
   ${DOS_DIR}/DosPlatform.cpp
-  ${DOS_DIR}/OrbitMeasure386.cpp)
+  ${DOS_DIR}/OrbitMeasure386.cpp
+  ${DOS_DIR}/PlotOrbit386.cpp)
 target_include_directories(little_dos_objects PRIVATE ${CMAKE_SOURCE_DIR}/src ${GENERATED_DIR})
 # Far memory is a segment here (common/FarMemory.h names the body's header).
 target_compile_definitions(little_dos_objects PRIVATE "LITTLEINTRO_FAR_MEMORY_H=\"platform/dos/FarMemoryDos.h\"")

@@ -7,6 +7,7 @@
 #   share/littleintro/BOOTX64.EFI, the UEFI application, for a FAT stick of one's own
 #   share/man/man1/littleintro.1.gz
 #   share/applications/littleintro.desktop
+#   share/xscreensaver/config/littleintro.xml, XScreenSaver's entry
 #   share/icons/hicolor/{48x48,128x128,256x256}/apps/littleintro.png
 #   share/doc/littleintro/{copyright,changelog.gz,Cp437Font.LICENSE}
 # The program needs nothing else at run time: the font is compiled in and the
@@ -102,6 +103,9 @@ install(FILES ${DIST_BUILD_DIR}/copyright ${DIST_BUILD_DIR}/changelog.gz
         DESTINATION ${LITTLEINTRO_DOCDIR})
 
 install(FILES ${DIST_DIR}/littleintro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# XScreenSaver's settings describe littleintro from this entry (`littleintro --root`
+# in the programs of ~/.xscreensaver lists it).
+install(FILES ${DIST_DIR}/littleintro.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 
 # The icons are a frame of the first routine as littleintro draws it (the README's
 # scripted run at read 19), the right-hand square of the monitor's picture, where

@@ -6,7 +6,7 @@ if(NOT TARGET littleintro)
 endif()
 
 set(CPACK_PACKAGE_NAME littleintro)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${LITTLEINTRO_VERSION})
 set(CPACK_PACKAGE_CONTACT "${LITTLEINTRO_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "very little VGA intro from the DOS days")
 set(CPACK_PACKAGE_DESCRIPTION "littleintro runs a 4 KiB DOS intro on an emulated PC, bit for bit

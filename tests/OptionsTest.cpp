@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Version.h"
+#include "host/HelpFormat.h"
 #include "host/Options.h"
 #include "host/run/OptionValue.h"
 
@@ -66,6 +67,20 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
         {{"--renderer", ""}, "--renderer: expected auto, gpu or cpu, got nothing"},
         {{"--capture-dir", "/no/such/folder"},
          "--capture-dir: expected a folder, got '/no/such/folder' (No such file or directory)"},
+        {{"--record", "900-200:x.gif"}, "--record: expected FIRST-LAST:FILE with FIRST at most LAST, got 900-200"},
+        {{"--record", "0-5:x.gif"}, "--record: read number: expected a whole number from 1 up, got 0"},
+        {{"--record", "5-:"}, "--record: expected FIRST-LAST:FILE, got 5-:"},
+        {{"--record", "1-2:x.gif", "--record", "x.gif"},
+         "x.gif is named for two outputs: give each output a file of its own"},
+        {{"--window-id", "zz"}, "--window-id: expected an X window's number, as 0x1a00005 or 27262981, got zz"},
+        {{"--window-id", "0x"}, "--window-id: expected an X window's number, as 0x1a00005 or 27262981, got 0x"},
+        {{"--window-id", "0x100000000"},
+         "--window-id: expected an X window's number, as 0x1a00005 or 27262981, got 0x100000000"},
+        {{"--window-id", "5", "--root"}, "--window-id and --root name two windows: give one"},
+        {{"--headless", "--window-id", "5"}, "--window-id is for the window: drop it or --headless"},
+        {{"--record-quality", "best"}, "--record-quality: expected share, high or lossless, got best"},
+        {{"--record-scale", "5"}, "--record-scale: expected a whole number from 1 to 4, got 5"},
+        {{"--record-fps", "0"}, "--record-fps: expected a number from 1 to 240, got 0"},
         {{"--snapshot", "5:x.jpg"}, "--snapshot: expected a name ending in .png, got x.jpg"},
         {{"--snapshot", "5:.png"}, "--snapshot: expected a name ending in .png, got .png"},
         {{"--capture-presented", "5:x.bmp"}, "--capture-presented: expected a name ending in .png, got x.bmp"},
@@ -76,9 +91,14 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
           "\xc2\x9b"
           "31m\xff"},
          "--filter: expected sharp, nearest or linear, got \\xC2\\x9B31m\\xFF"},
+        // Nor can one turn the direction of the line.
+        {{"--clock", "\u202Egpj.x"}, "--clock: expected MM:SS, got \\u202Egpj.x"},
         {{"--bogus\t"}, "unknown option --bogus\\t (see littleintro --help)"},
         {{"--headless", "-x", "--bogus"}, "unknown option -x (see littleintro --help)"},
         {{"--bogus=5"}, "unknown option --bogus=5 (see littleintro --help)"},
+        // An empty value written with = is the option's, never the next word.
+        {{"--fps=", "--headless"}, "--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got nothing"},
+        {{"--headless", "--dump=", "19:x.bin"}, "--dump: expected READ:FILE, got nothing"},
         {{"demo"}, "unexpected argument demo (see littleintro --help)"},
         // What the window alone uses has no place in a headless run.
         {{"--headless", "--scale", "2"}, "--scale is for the window: drop it or --headless"},
@@ -122,6 +142,30 @@ TEST(Options, CountsAreDecimalAndRatesMeanWhatTheySay) {
     parsed = parse({"--headless"});
     ASSERT_TRUE(parsed.options) << parsed.message;
     EXPECT_EQ(parsed.options->run.maxReads, kDefaultMaxReads);
+}
+
+// A --record is a range of reads only where the part before its first colon is one.
+TEST(Options, RecordTakesARangeOfReadsOrTheWholeRun) {
+    struct Case {
+        const char* text;
+        const char* path;
+        uint64_t first, last;
+    };
+    const Case cases[] = {
+        {"200-900:clip.mkv", "clip.mkv", 200, 900},     {"0200-200:a:b.gif", "a:b.gif", 200, 200},
+        {"200-:tail.gif", "tail.gif", 200, UINT64_MAX}, {"./200-900:x.gif", "./200-900:x.gif", 1, UINT64_MAX},
+        {"12:34.gif", "12:34.gif", 1, UINT64_MAX},
+    };
+    for (const Case& c : cases) {
+        ParsedOptions parsed = parse({"--headless", "--record", c.text, "--record-scale", "3", "--record-fps", "30"});
+        ASSERT_TRUE(parsed.options) << c.text << ": " << parsed.message;
+        const RecordingRequest& request = parsed.options->recording.requests.at(0);
+        EXPECT_EQ(request.path, c.path) << c.text;
+        EXPECT_EQ(request.first, c.first) << c.text;
+        EXPECT_EQ(request.last, c.last) << c.text;
+        EXPECT_EQ(parsed.options->recording.settings.scale, 3);
+        EXPECT_EQ(parsed.options->recording.settings.fps, 30.0);
+    }
 }
 
 // What kind of file an output is does not hang on the case of its name.
@@ -188,6 +232,22 @@ std::string readme() {
     return text.str();
 }
 
+// The help reads well in a terminal: within 80 columns, one blank line at most
+// between parts, every option told in the program's own words.
+TEST(Options, HelpFitsEightyColumnsInOneVoice) {
+    std::string help = helpText();
+    std::istringstream lines(help);
+    bool blank = false;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(columnsOf(line), 80u) << line;
+        EXPECT_FALSE(blank && line.empty()) << "two blank lines";
+        blank = line.empty();
+    }
+    EXPECT_EQ(help.find("help message"), std::string::npos);
+    EXPECT_EQ(help.find("ticks"), std::string::npos);
+    EXPECT_NE(help.back(), '\n');
+}
+
 // The help names the window's keys and the defaults, and the README tells of every
 // option and every key the help names.
 TEST(Options, HelpListsTheKeysAndDefaultsAndMatchesTheReadme) {
@@ -198,7 +258,10 @@ TEST(Options, HelpListsTheKeysAndDefaultsAndMatchesTheReadme) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
         EXPECT_NE(manual.find("| " + std::string(key) + " |"), std::string::npos) << key;
     }
-    EXPECT_NE(help.find("default: 100,000 headless, none in the window"), std::string::npos);
+    std::string words;  // the help as one line: its wrapping set aside
+    std::istringstream all(help);
+    for (std::string word; all >> word;) words += (words.empty() ? "" : " ") + word;
+    EXPECT_NE(words.find("default: 100,000 headless, none in the window"), std::string::npos);
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
         size_t start = line.find("--");

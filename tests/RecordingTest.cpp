@@ -128,13 +128,13 @@ HostOptions scriptedRun(const TempFolder& folder, const std::string& recording) 
         options.run.script.snapshots.push_back({read, (folder.path / (std::to_string(read) + ".png")).string()});
     }
     options.run.fps = kRate;
-    options.recordPath = (folder.path / recording).string();
+    options.recording.requests.push_back({(folder.path / recording).string()});
     return options;
 }
 
 int runQuietly(const HostOptions& options) {
     testing::internal::CaptureStderr();
-    int status = runHeadless(options.run, options.recordPath);
+    int status = runHeadless(options.run, options.recording);
     testing::internal::GetCapturedStderr();
     return status;
 }
@@ -355,15 +355,22 @@ TEST(RecordingInput, BadInputStopsWithOneLineAndStatus2AndLeavesNoFile) {
     fs::current_path(oldFolder);
 }
 
-TEST(RecordingInput, RunThatDoesNotEndLeavesNoFile) {
+// A run stopped by --max-reads keeps the reads it recorded, the last one included.
+TEST(RecordingInput, RunStoppedAtTheReadLimitKeepsWhatItRecorded) {
+    constexpr uint64_t kLimit = 30;
     for (const char* name : {"run.gif", "run.mkv"}) {
         if (std::string(name) == "run.mkv" && !ffmpegOnPath()) continue;
         TempFolder folder;
         HostOptions options = scriptedRun(folder, name);
-        options.run.script.snapshots.clear();
-        options.run.maxReads = 30;
+        options.run.maxReads = kLimit;
         EXPECT_EQ(runQuietly(options), 3) << name;
-        EXPECT_TRUE(folder.names().empty()) << name << " left " << folder.names().front();
+        EXPECT_TRUE(fs::file_size(folder.path / name) > 0) << name;
+        if (std::string(name) != "run.gif") continue;
+        int totalCs = 0;
+        std::vector<Showing> showings = decodeGif(folder.path / name, totalCs);
+        EXPECT_EQ(totalCs, static_cast<int>(kLimit * 100 / kRate));
+        int lastCs = static_cast<int>((kLimit - 1) * 100 / kRate);
+        EXPECT_TRUE(shownAt(showings, lastCs) == scaledSnapshot(folder.path / (std::to_string(kLimit) + ".png")));
     }
 }
 
@@ -415,7 +422,9 @@ TEST(RecordingSwitch, StartsAndStopsIntoTheRecordFileThenFreeNames) {
 
 // A file that takes a recording's name while it runs is never replaced: the
 // recording fails, leaving nothing, and the run is marked as failed.
-TEST(RecordingSwitch, NeverReplacesAFileThatTookItsNameMeanwhile) {
+// A second window on the same folder may take the chosen name first: the
+// recording then takes the next free one.
+TEST(RecordingSwitch, TakesTheNextFreeNameIfItsNameWasTakenMeanwhile) {
     TempFolder folder;
     ModePace pace;
     RecordingSwitch recording(std::nullopt, pace, folder.path.string());
@@ -426,11 +435,11 @@ TEST(RecordingSwitch, NeverReplacesAFileThatTookItsNameMeanwhile) {
     EXPECT_TRUE(recording.onRead(machine, frames, message)) << message;
     fs::path taken = folder.path / "littleintro-0001.gif";
     writeText(taken, "written meanwhile");
-    EXPECT_FALSE(recording.stop(message));
-    EXPECT_NE(message.find("File exists"), std::string::npos) << message;
-    EXPECT_TRUE(recording.failed());
+    EXPECT_TRUE(recording.stop(message)) << message;
+    EXPECT_EQ(message, "recorded " + (folder.path / "littleintro-0002.gif").string());
+    EXPECT_FALSE(recording.failed());
     EXPECT_EQ(contentsOf(taken), "written meanwhile");
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"littleintro-0001.gif"});
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"littleintro-0001.gif", "littleintro-0002.gif"}));
 }
 
 TEST(Demo, RunsTheWholeShowingHeadlessAtEveryPace) {

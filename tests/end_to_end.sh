@@ -3,7 +3,7 @@
 set -u
 bin=$(realpath "$1")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'chattr -R -ia "$work" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -33,6 +33,16 @@ cmp -s semi.bin again.bin || fail "two runs of one script differ"
 status=$?
 [ "$status" -eq 3 ] || fail "unfinished run exited $status, not 3"
 [ "$(wc -l <err.txt)" -eq 1 ] || fail "unfinished run did not say so in one line"
+
+# --loop: the intro starts again from the title when it ends (at read 125 here), its
+# keys counted again from there, until the read limit; every round is the first.
+"$bin" --headless "${script[@]}" --loop --max-reads 400 --dump 3:title1.bin --dump 128:title2.bin \
+  --dump 19:semi1.bin --dump 144:semi2.bin --dump 269:semi3.bin --dump 124:real1.bin --dump 249:real2.bin 2>err.txt
+status=$?
+[ "$status" -eq 3 ] || fail "a loop ended with $status, not 3 at the read limit"
+for f in title1:title2 semi1:semi2 semi2:semi3 real1:real2 semi1:semi real1:real; do
+  cmp -s "${f%%:*}.bin" "${f##*:}.bin" || fail "--loop: ${f%%:*}.bin differs from ${f##*:}.bin"
+done
 
 # Outputs that are no regular file, and paths the system refuses: a name part over
 # 255 bytes, a path over PATH_MAX, a loop of symbolic links.
@@ -106,7 +116,16 @@ bad_inputs=("${bad_outputs[@]}"
   "window|--renderer vulkan|--renderer: expected auto, gpu or cpu, got vulkan"
   "window|--renderer 1|--renderer: expected auto, gpu or cpu, got 1"
   "window|--capture-dir /no/such/folder|--capture-dir: expected a folder, got '/no/such/folder'"
+  # An empty value written with = is the option's, never the word after it.
+  "headless|--dump= 19:x.bin|--dump: expected READ:FILE, got nothing"
+  "window|--fps= --headless|--fps: expected 0 (as fast as it can) or a number from 0.01 to 10000, got nothing"
+  # What turns the direction of the line is shown as an escape, as control characters are.
+  "headless|--clock \$'\\u202E00:00'|--clock: expected MM:SS, got \\u202E00:00"
 )
+# Paces a video's times cannot tell apart (each frame must have its own).
+command -v ffmpeg >/dev/null && bad_inputs+=(
+  "headless|--fps 10000 --record-quality high --record x.webm|a .webm keeps times in milliseconds, so at most 1000 frames a second"
+  "headless|--fps 1500 --record x.mkv|a .mkv keeps times in milliseconds, so at most 1000 frames a second")
 for row in "${bad_inputs[@]}"; do
   IFS='|' read -r where args said <<<"$row"
   eval "set -- $args"
@@ -159,6 +178,69 @@ if [ "$(id -u)" -eq 0 ] && unshare -m sh -c 'mount -t tmpfs tmpfs /dev' 2>/dev/n
 else
   echo "skip: /dev/stdout on a /dev of its own (needs root, unshare and a tmpfs mount)"
 fi
+
+# /proc/self/fd/1, where /dev/stdout leads, is the descriptor the caller opened: the
+# dump goes down it, so `>>` appends to the log, and the file opened gets the bytes
+# whatever other names it has.
+echo "an earlier line" >log.bin
+"$bin" --headless "${script[@]}" --dump 19:/proc/self/fd/1 >>log.bin || fail "--dump 19:/proc/self/fd/1 >>log.bin failed"
+[ "$(head -n 1 log.bin)" = "an earlier line" ] && tail -c +17 log.bin | cmp -s - semi.bin ||
+  fail "--dump 19:/proc/self/fd/1 >>log.bin did not append the dump to the log"
+: >held.bin
+ln held.bin also-held.bin
+"$bin" --headless "${script[@]}" --dump 19:/proc/self/fd/1 >held.bin || fail "--dump 19:/proc/self/fd/1 >held.bin failed"
+cmp -s also-held.bin semi.bin || fail "--dump 19:/proc/self/fd/1 did not write the file stdout is"
+
+# Files that the shell's > could not write either, refused before the run with
+# status 2, the file and its folder as they were. As root, who may write any
+# file, each is tried as another user.
+# what | the output | a part of the line
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+  chmod o+x "$work"
+fi
+mkdir -m 1777 shared
+echo earlier >shared/read-only.bin
+chmod 444 shared/read-only.bin
+[ "$(id -u)" -eq 0 ] && chown nobody shared/read-only.bin
+refusals=("read-only (0444)|shared/read-only.bin|Permission denied")
+if [ "$(id -u)" -eq 0 ]; then
+  echo earlier >shared/roots.bin
+  chmod 666 shared/roots.bin
+  refusals+=("another user's in a sticky folder|shared/roots.bin|sticky folder")
+  echo earlier >shared/immutable.bin
+  echo earlier >shared/append-only.bin
+  mkdir -m 1777 shared/log
+  if chattr +i shared/immutable.bin 2>/dev/null && chattr +a shared/append-only.bin shared/log 2>/dev/null; then
+    refusals+=("immutable|shared/immutable.bin|Operation not permitted"
+      "append-only|shared/append-only.bin|append-only"
+      "in an append-only folder|shared/log/x.bin|its folder is append-only")
+  else
+    echo "skip: immutable and append-only outputs: chattr +i and +a do not work here"
+  fi
+else
+  echo "skip: another user's file in a sticky folder, immutable and append-only outputs (need root)"
+fi
+for row in "${refusals[@]}"; do
+  IFS='|' read -r what output said <<<"$row"
+  "${as_user[@]}" "$bin" --headless "${script[@]}" --dump "19:$output" 2>err.txt
+  status=$?
+  [ "$status" -eq 2 ] || fail "the $what output exited $status, not 2"
+  [ "$(wc -l <err.txt)" -eq 1 ] && grep -qF "$said" err.txt || fail "the $what output said: $(cat err.txt)"
+  [ ! -e "$output" ] || [ "$(cat "$output")" = earlier ] || fail "the $what output was replaced"
+  [ -z "$(find shared -name '.littleintro-*')" ] || fail "the $what output left $(find shared -name '.littleintro-*')"
+done
+chattr -i shared/immutable.bin 2>/dev/null
+chattr -a shared/append-only.bin shared/log 2>/dev/null
+
+# The help or the version that cannot be written is not given: status 1, one line.
+for option in --version --help; do
+  "$bin" "$option" >/dev/full 2>err.txt
+  status=$?
+  [ "$status" -eq 1 ] || fail "$option >/dev/full exited $status, not 1"
+  grep -qF "cannot write to standard output" err.txt || fail "$option >/dev/full said: $(cat err.txt)"
+done
 
 # A capture at a read the run never reaches: status 1, and a line naming it.
 "$bin" --headless "${script[@]}" --dump 200:late.bin --dump 19:early.bin 2>err.txt

@@ -10,6 +10,7 @@ bin=$(realpath "$1") harness=${2:+$(realpath "$2")} com=${3:+$(realpath "$3")}
 work=$(mktemp -d)
 cleanup() {
   mountpoint -q "$work/small" 2>/dev/null && umount "$work/small"
+  unmount_exfat "$work/stick"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,7 +28,10 @@ whole=(--clock 00:00 --keys "5=39,6=B9,20=01,25=81,125=01")
 # in a group of its own, must not die of it).
 # signal | status | recording
 signal_cases=("INT|130|int.gif" "TERM|143|term.gif" "HUP|129|hup.gif" "QUIT|131|quit.gif" "INT|130|int.mkv"
-  "TERM|143|term.mp4" "QUIT|131|quit.mkv")
+  "TERM|143|term.mp4" "QUIT|131|quit.mkv"
+  # Every other signal whose default ends the process ends the run so too.
+  "USR1|138|usr1.gif" "USR2|140|usr2.mkv" "ALRM|142|alrm.gif" "VTALRM|154|vtalrm.gif" "PROF|155|prof.gif"
+  "PWR|158|pwr.gif" "TRAP|133|trap.gif" "STKFLT|144|stkflt.gif" "SEGV|139|segv.gif" "RTMIN|162|rtmin.gif")
 for entry in "${signal_cases[@]}"; do
   IFS='|' read -r signal status file <<<"$entry"
   have "$file" || { echo "skip: SIG$signal into $file: not in this build or on this machine"; continue; }
@@ -206,15 +210,73 @@ else
   echo "skip: a full disk: cannot mount a small tmpfs (needs root)"
 fi
 
-# The harness stops at its next read as littleintro does.
+# The harness stops at its next read as littleintro does, whatever the signal.
 if [ -n "$harness" ]; then
-  "$harness" --quiet "$com" "${endless[@]}" 2>err.txt &
+  for entry in TERM:143 USR1:138 ALRM:142 PWR:158 SEGV:139; do
+    signal=${entry%%:*} expected=${entry##*:}
+    "$harness" --quiet "$com" "${endless[@]}" 2>err.txt &
+    pid=$!
+    sleep 0.5
+    kill -s "$signal" "$pid"
+    reap "$pid" "SIG$signal to the harness"
+    [ "$status" -eq "$expected" ] || fail "SIG$signal to the harness: exited $status, not $expected"
+    [ "$(cat err.txt)" = "little386: stopped by SIG$signal" ] || fail "SIG$signal to the harness said: $(cat err.txt)"
+  done
+fi
+
+# Recording names that ffmpeg would take for a URL, a protocol, an option or a
+# device (each in folders made for it): the video is the file of that name, and
+# nothing is sent anywhere else (a listener, standard output, another folder).
+if have_ffmpeg; then
+  for name in "tcp://127.0.0.1:9/x.mkv" "pipe:1/x.mkv" "file:elsewhere/x.mkv" "-d/x.mkv" "10:30/x.mp4" \
+    "concat:a|b/x.webm"; do
+    mkdir -p -- "${name%/*}" elsewhere
+    "$bin" --headless "${whole[@]}" --record "$name" >out.bin 2>err.txt
+    status=$?
+    [ "$status" -eq 0 ] || fail "--record '$name' exited $status: $(cat err.txt)"
+    whole_video "$work/$name" || fail "--record '$name' made no video of that name"
+    [ -s out.bin ] && fail "--record '$name' wrote to standard output"
+    [ -n "$(ls -A elsewhere)" ] && fail "--record '$name' wrote into elsewhere/"
+    no_leftovers "--record '$name'"
+    rm -rf -- "${name%%/*}" elsewhere
+  done
+else
+  echo "skip: recording names ffmpeg would misread: no ffmpeg"
+fi
+
+# The recording's folder moved during the run: the recording is completed in the
+# folder where it now is, and no temporary file is left in either.
+for file in run.gif run.mkv; do
+  have "$file" || { echo "skip: a folder moved under $file: not on this machine"; continue; }
+  mkdir moving
+  "$bin" --headless "${endless[@]}" --record "moving/$file" 2>err.txt &
   pid=$!
-  sleep 0.5
+  until_true 60 writing || fail "a folder moved: moving/$file was never begun"
+  mv moving moved
   kill -TERM "$pid"
-  reap "$pid" "SIGTERM to the harness"
-  [ "$status" -eq 143 ] || fail "SIGTERM to the harness: exited $status, not 143"
-  [ "$(cat err.txt)" = "little386: stopped by SIGTERM" ] || fail "SIGTERM to the harness said: $(cat err.txt)"
+  reap "$pid" "a folder moved under $file"
+  [ "$status" -eq 143 ] || fail "a folder moved under $file: exited $status, not 143: $(cat err.txt)"
+  whole_recording "moved/$file" || fail "a folder moved under $file: moved/$file is not a whole recording"
+  no_leftovers "a folder moved under $file"
+  rm -rf moved
+done
+
+# A folder blind to case, exFAT through FUSE as desktops mount a USB stick: A.BIN
+# and a.bin are one file there, refused before the run; what is written is put in
+# place there.
+if mount_exfat stick; then
+  "$bin" --headless "${whole[@]}" --dump 19:stick/A.BIN --dump 124:stick/a.bin 2>err.txt
+  status=$?
+  [ "$status" -eq 2 ] || fail "A.BIN and a.bin on exFAT exited $status, not 2"
+  grep -qF "stick/A.BIN and stick/a.bin are one file" err.txt || fail "A.BIN and a.bin on exFAT said: $(cat err.txt)"
+  [ -z "$(ls -A stick)" ] || fail "A.BIN and a.bin on exFAT left $(ls -A stick)"
+  "$bin" --headless "${whole[@]}" --dump 19:stick/semi.bin --snapshot 124:stick/real.png --record stick/run.gif \
+    2>err.txt || fail "outputs on exFAT failed: $(cat err.txt)"
+  [ -s stick/semi.bin ] && [ -s stick/real.png ] && whole_gif stick/run.gif || fail "outputs on exFAT were not made"
+  no_leftovers "outputs on exFAT"
+  unmount_exfat stick
+else
+  echo "skip: a folder blind to case (exFAT through FUSE): $skip"
 fi
 
 if [ "$failures" -eq 0 ]; then echo "faults: all passed"; else echo "faults: $failures failed"; fi

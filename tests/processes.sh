@@ -46,3 +46,36 @@ no_leftovers() {  # no_leftovers CASE
 whole_gif() { python3 -c "import sys; d=open(sys.argv[1],'rb').read(); sys.exit(not (d[:6]==b'GIF89a' and d[-1:]==b';'))" "$1"; }
 whole_video() { ffmpeg -v error -i "$1" -f null - 2>/dev/null; }
 whole_recording() { case $1 in *.gif) whole_gif "$1" ;; *) whole_video "$1" ;; esac; }
+
+# mount_exfat FOLDER: an exFAT image mounted there through FUSE, as desktops mount a
+# USB stick; false, with the reason in $skip, where that cannot be done here.
+mount_exfat() {
+  skip=
+  if [ "$(id -u)" -ne 0 ]; then
+    skip="needs root (a loop device)"
+  elif [ ! -c /dev/fuse ]; then
+    skip="no /dev/fuse"
+  elif ! command -v mkfs.exfat >/dev/null || ! command -v mount.exfat-fuse >/dev/null; then
+    skip="no mkfs.exfat or mount.exfat-fuse (exfatprogs, exfat-fuse)"
+  fi
+  [ -z "$skip" ] || return 1
+  mkdir -p "$1"
+  local device
+  if ! truncate -s 16M "$1.img" || ! mkfs.exfat "$1.img" >/dev/null 2>&1; then
+    skip="mkfs.exfat failed"
+  elif ! device=$(losetup -f --show "$1.img" 2>/dev/null); then
+    skip="no loop device"
+  elif ! mount.exfat-fuse "$device" "$1" >/dev/null 2>&1; then
+    losetup -d "$device"
+    skip="mount.exfat-fuse failed"
+  else
+    echo "$device" >"$1.device"
+  fi
+  [ -z "$skip" ]
+}
+unmount_exfat() {  # unmount_exfat FOLDER: undoes mount_exfat, if it was done
+  [ -s "$1.device" ] || return 0
+  umount "$1" 2>/dev/null || umount -l "$1"
+  losetup -d "$(cat "$1.device")" 2>/dev/null
+  rm -f "$1.device" "$1.img"
+}

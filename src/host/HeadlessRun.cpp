@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "host/files/CaptureFiles.h"
-#include "host/recording/RecordingSwitch.h"
+#include "host/recording/RecordingClips.h"
 #include "host/run/IntroRun.h"
 #include "host/run/ModePace.h"
 #include "host/run/RunOptions.h"
@@ -13,31 +13,26 @@
 #include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
 
-int runHeadless(const RunOptions& run, const std::optional<std::string>& recordPath) {
+int runHeadless(const RunOptions& run, const RecordingOptions& recordingOptions) {
     auto owned = newMachine(run.script);
     PcMachine& machine = *owned;
     CaptureFiles files;
     ScriptPlayer player(run.script, run.maxReads, &files);
     ModePace pace(run.fps, run.reducedMotion);
     FrameMaker frames;  // made only at the reads a snapshot or a recording wants them
-    RecordingSwitch recording(recordPath, pace);
+    RecordingClips recordings(recordingOptions.requests, recordingOptions.settings, pace);
     std::string message;
-    if (recording.wanted() && !recording.start(machine, message)) {
+    if (!recordings.startWithRun(machine, message)) {
         tell(message);
         return 2;
     }
-    recording.reportEvery(5.0);
-    auto onRead = [&player, &recording, &frames](PcMachine& m) {
+    recordings.reportEvery(5.0);
+    auto onRead = [&player, &recordings, &frames](PcMachine& m) {
         player.onRead(m, frames);
         std::string failure;
-        if (!recording.onRead(m, frames, failure)) throw RunStopped{1, failure};
+        if (!recordings.onRead(m, frames, failure)) throw RunStopped{1, failure};
     };
     machine.onKeyboardRead(onRead);
-    int status = runIntro(machine);
-    if (keepsRecording(status) && recording.active()) {
-        bool recorded = recording.stop(message);
-        tell(message);
-        if (status == 0 && !recorded) status = 1;
-    }
-    return player.finish(status);
+    int status = runIntro(machine, run.loop ? &player : nullptr);
+    return player.finish(recordings.finish(status));
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "host/recording/RecordingOptions.h"
 #include "host/run/RunOptions.h"
 #include "host/run/Script.h"
 #include "host/window/WindowOptions.h"
@@ -11,8 +12,8 @@ struct HostOptions {
     bool headless = false;
     RunOptions run;
     WindowOptions window;
-    std::optional<std::string> recordPath;  // --record: the whole run into one file
-    bool demo = false;                      // --demo: the built-in showing's keys
+    RecordingOptions recording;  // --record, each a file of the whole run or of a range of reads
+    bool demo = false;           // --demo: the built-in showing's keys
 };
 
 // The command line, parsed: the options, or the exit status when the run must not

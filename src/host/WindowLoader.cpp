@@ -22,8 +22,7 @@ std::string modulePath() {
 
 }  // namespace
 
-int runWindowFromModule(const RunOptions& run, const WindowOptions& window,
-                        const std::optional<std::string>& recordPath) {
+int runWindowFromModule(const RunOptions& run, const WindowOptions& window, const RecordingOptions& recording) {
     // A stop signal that comes while the module loads waits for the module's own
     // handlers (the entry lets it through), so that it ends the window's run.
     sigset_t stops = stopSignals();
@@ -38,5 +37,5 @@ int runWindowFromModule(const RunOptions& run, const WindowOptions& window,
              ": use --headless to run without one");
         return 2;
     }
-    return entry(&run, &window, &recordPath);
+    return entry(&run, &window, &recording);
 }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+struct RecordingOptions;
 struct RunOptions;
 struct WindowOptions;
 
@@ -9,5 +10,4 @@ struct WindowOptions;
 // LITTLEINTRO_WINDOW_MODULE from the program's own folder): loaded only now, so
 // that headless runs never map SDL. Where the module or a library it needs is
 // missing, one line says so on stderr and the status is 2.
-int runWindowFromModule(const RunOptions& run, const WindowOptions& window,
-                        const std::optional<std::string>& recordPath);
+int runWindowFromModule(const RunOptions& run, const WindowOptions& window, const RecordingOptions& recording);

@@ -2,10 +2,10 @@
 
 #include "platform/PcPlatform.h"
 #include "realplane/FixedSqrt.h"
+#include "realplane/PlotOrbit.h"
 
 namespace {
 
-constexpr uint16_t kPointsPerFrame = 3000;
 constexpr uint32_t kLowerLimit = 838861;  // 0.05, for all three
 
 }  // namespace
@@ -51,11 +51,7 @@ void drawRealPlaneFrame(PcPlatform& platform, OrbitBitmap bitmap, RealPlaneParam
     stepParameter(p.b);
     stepParameter(p.c);
     bitmap.clearWindow();
-    OrbitPoint point{0, 0};
-    for (uint16_t i = 0; i < kPointsPerFrame; ++i) {
-        point = orbitStep(point, p.a.value, p.b.value, p.c.value);
-        bitmap.plotPoint(point.x, point.y);
-    }
+    plotOrbit(bitmap, p.a.value, p.b.value, p.c.value);
     bitmap.showWindow(platform);
 }
 

@@ -6,6 +6,8 @@
 
 class PcPlatform;
 
+inline constexpr uint16_t kOrbitPointsPerFrame = 3000;
+
 struct OrbitPoint {
     Fixed824 x;
     Fixed824 y;

@@ -231,7 +231,9 @@ void paintRowsVector(IndexedFrame frame, const WaveTable& table, const RowPair& 
 
 #else
 
-void measureRowsVector(const RowPair& rows, uint32_t* measures) { measureRowsHere<LaneVector<16>, 1, 5>(rows, measures); }
+void measureRowsVector(const RowPair& rows, uint32_t* measures) {
+    measureRowsHere<LaneVector<16>, 1, 5>(rows, measures);
+}
 
 #if defined(LITTLEINTRO_VECTOR_UNIT)
 void paintRowsVector(IndexedFrame frame, const WaveTable&, const RowPair& rows) {

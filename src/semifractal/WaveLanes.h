@@ -70,7 +70,7 @@ template <class L>
 // The AVX2 and AVX-512 widths in one instruction each, only in a function whose target
 // has them (a ymm or zmm register holds the lanes). The second operand may stay in
 // memory (a rate the registers have no room for).
-#define LITTLEINTRO_LANE_INSTRUCTION(name, instruction, n, reg)                            \
+#define LITTLEINTRO_LANE_INSTRUCTION(name, instruction, n, reg)                          \
     [[gnu::always_inline]] inline LaneVector<n> name(LaneVector<n> a, LaneVector<n> b) { \
         LaneVector<n> result;                                                            \
         asm(instruction " %2, %1, %0" : "=" reg(result) : reg(a), reg "m"(b));           \
@@ -157,8 +157,8 @@ typedef int16_t SignedHalfLanes __attribute__((vector_size(16)));
                                                  __builtin_shufflevector(b, b, 0, 1, 2, 3, 4, 5, 6, 7));
     SignedHalfLanes high = roundedProductOfHalves(__builtin_shufflevector(a, a, 8, 9, 10, 11, 12, 13, 14, 15),
                                                   __builtin_shufflevector(b, b, 8, 9, 10, 11, 12, 13, 14, 15));
-    return __builtin_bit_cast(LaneVector<16>, __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
-                                                                      11, 12, 13, 14, 15));
+    return __builtin_bit_cast(LaneVector<16>,
+                              __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
 }
 template <>
 inline constexpr bool kHasRoundedProduct<LaneVector<16>> = true;

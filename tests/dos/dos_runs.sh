@@ -117,10 +117,23 @@ for signal in INT:130 TERM:143 HUP:129 QUIT:131; do
 done
 # cld; mov ecx,FFFFFFFFh; xor edi,edi; a32 rep stosb; int 20h
 printf '\374\146\271\377\377\377\377\146\061\377\147\363\252\315\040' >"$work/long-rep.com"
-timeout 10 "$harness" --quiet "$work/long-rep.com" --max-instructions 1000 2>"$work/err.txt"
-status=$?
-[ "$status" -eq 3 ] || fail "a32 rep stosb of FFFFFFFFh bytes under 1,000 instructions exited $status, not 3"
-grep -qF "1000 instructions without a read" "$work/err.txt" || fail "a long rep stosb said: $(cat "$work/err.txt")"
+# The limit holds inside the instruction: 1,000 is at most 1,000, counted as the
+# report counts. Without the cld (the harness starts with the direction down) the
+# store below offset 0 is the fault, at the offset it names.
+# what | the program's first byte | status | the report has
+python3 -c "import sys; d=open(sys.argv[1],'rb').read(); open(sys.argv[2],'wb').write(b'\x90' + d[1:])" \
+  "$work/long-rep.com" "$work/down-rep.com"
+for row in "long-rep|--max-instructions 1000|3|1000 instructions in all" \
+  "long-rep|--max-instructions 1000|3|little386: 1000 instructions without a read" \
+  "down-rep|--max-instructions 1000|4|beyond its segment's 64 KiB (a general protection fault on a 386), EDI FFFFFFFFh" \
+  "down-rep||4|beyond its segment's 64 KiB (a general protection fault on a 386), EDI FFFFFFFFh"; do
+  IFS='|' read -r program limit expected want <<<"$row"
+  # shellcheck disable=SC2086
+  timeout 10 "$harness" "$work/$program.com" $limit 2>"$work/err.txt"
+  status=$?
+  [ "$status" -eq "$expected" ] || fail "a32 rep stosb ($program $limit) exited $status, not $expected"
+  grep -qF "$want" "$work/err.txt" || fail "a32 rep stosb ($program $limit) said: $(cat "$work/err.txt")"
+done
 
 # int 20h is an exit, as int 21h 4Ch is; and a 32-bit count is counted whole across
 # the slices it runs in: cld; mov ax,1000h; mov es,ax; xor edi,edi; mov ecx,F000h;
@@ -133,13 +146,13 @@ for want in "ended through int 20h" "61449 instructions in all"; do
   grep -qF "$want" "$work/report.txt" || fail "int 20h: the report lacks '$want': $(cat "$work/report.txt")"
 done
 # The same with a count of 18000h, over two slices: every store is counted, then the
-# store past the segment's end is a fault (CPU exception Dh), status 4.
+# store past the segment's end is a fault, as on a 386, status 4.
 python3 -c "import sys; d=open(sys.argv[1],'rb').read().replace(b'\x00\xf0\x00\x00', b'\x00\x80\x01\x00'); open(sys.argv[2],'wb').write(d)" \
   "$work/int20.com" "$work/past-end.com"
 "$harness" "$work/past-end.com" 2>"$work/report.txt"
 status=$?
 [ "$status" -eq 4 ] || fail "a store past the segment's end exited $status, not 4"
-for want in "98310 instructions in all" "little386: fault: CPU exception Dh"; do
+for want in "65542 instructions in all" "little386: fault: a 32-bit offset beyond its segment's 64 KiB"; do
   grep -qF "$want" "$work/report.txt" || fail "two slices: the report lacks '$want': $(cat "$work/report.txt")"
 done
 

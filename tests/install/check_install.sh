@@ -25,7 +25,8 @@ DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$work/install.log" |
 expected=(bin/littleintro share/applications/littleintro.desktop
   share/doc/littleintro/Cp437Font.LICENSE share/doc/littleintro/changelog.gz share/doc/littleintro/copyright
   share/icons/hicolor/128x128/apps/littleintro.png share/icons/hicolor/256x256/apps/littleintro.png
-  share/icons/hicolor/48x48/apps/littleintro.png share/man/man1/littleintro.1.gz)
+  share/icons/hicolor/48x48/apps/littleintro.png share/man/man1/littleintro.1.gz
+  share/xscreensaver/config/littleintro.xml)
 [ -e "$build/LITTLE.COM" ] && expected+=(share/littleintro/LITTLE.COM share/littleintro/dosbox.conf)
 [ -e "$build/src/lib/littleintro/littleintro-window.so" ] && expected+=(lib/littleintro/littleintro-window.so)
 [ -e "$build/littleintro.img" ] && expected+=(share/littleintro/littleintro.img)
@@ -61,6 +62,14 @@ for size in 48 128 256; do
   [ "$got" = "${size}x$size" ] || fail "the ${size}-pixel icon is $got"
 done
 desktop-file-validate "$root$prefix/share/applications/littleintro.desktop" || fail "desktop-file-validate"
+# XScreenSaver's entry is well-formed XML that names the program and runs it as
+# XScreenSaver runs its screensavers.
+python3 - "$root$prefix/share/xscreensaver/config/littleintro.xml" <<'PY' || fail "the XScreenSaver entry is not littleintro's"
+import sys, xml.etree.ElementTree as tree
+entry = tree.parse(sys.argv[1]).getroot()
+assert entry.tag == "screensaver" and entry.get("name") == "littleintro", entry.attrib
+assert [c.get("arg") for c in entry.findall("command")] == ["--root"]
+PY
 warnings=$(MANWIDTH=80 man --warnings -l "$root$prefix/share/man/man1/littleintro.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man warns: $warnings"
 zcat "$root$prefix/share/man/man1/littleintro.1.gz" | grep -qF "dosbox \\-conf $prefix/share/littleintro/dosbox.conf" ||

@@ -24,6 +24,13 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2
 [ -f "$deb" ] || { fail "no $(basename "$deb")"; finish; }
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
+# A build from a later commit is an upgrade to apt: its version sorts after the
+# plain one and, in a git checkout, names the commit built.
+dpkg --compare-versions "$version" ge 1.0.0 || fail "version $version sorts before 1.0.0"
+source=$(cd "$(dirname "$0")/../.." && pwd)
+if head=$(git -C "$source" rev-parse --short=7 HEAD 2>/dev/null) && [ "$(git -C "$source" rev-parse --show-toplevel)" = "$source" ]; then
+  [[ $version == *"$head" || $version != *+* ]] || fail "version $version does not name the commit built, $head"
+fi
 field Depends | grep -q 'libc6 (>=' || fail "Depends were not computed: $(field Depends)"
 # SDL is needed by the window's module alone, and found there.
 field Depends | grep -q 'libsdl2-2.0-0' || fail "Depends lack SDL: $(field Depends)"

@@ -255,6 +255,18 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
+  test('?loop starts the intro again when it ends, its keys counted again from there', async () => {
+    const clock = '12:34';
+    const keys = '5=39,6=B9,20=01,25=81,125=01';  // the intro ends at read 125
+    const page = await open(`?keys=${keys}&clock=${clock}&fps=0&loop&stop=249`);
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+    const shot = await capture(page);
+    const expected = nativeSnapshot(clock, keys, 124);
+    assert.deepEqual([shot.width, shot.height], [expected.width, expected.height]);
+    assert.ok(Buffer.from(shot.rgba, 'base64').equals(expected.rgba), 'read 249 is read 124 of the first round');
+    await page.close();
+  });
+
   test('the screenshot button saves the picture as the window does, at the same sizes', async () => {
     const clock = '00:00';
     const cases = [
@@ -298,6 +310,7 @@ describe(`the page in ${browserName}`, () => {
       ['?clock=99:99', /^littleintro: clock: expected MM:SS .*got 99:99$/],
       ['?stop=0', /^littleintro: stop: expected a whole number from 1 .*got 0$/],
       ['?fps=fast', /^littleintro: fps: expected .*got fast$/],
+      ['?loop=yes', /^littleintro: loop: expected nothing or 1, got yes$/],
       ['?clock=00:00&clock=00:01', /^littleintro: clock: given twice$/],
       ['?keys=<b>5=zz</b>', /^littleintro: keys: .*got <b>5$/],  // as text, never as markup
     ];
@@ -339,8 +352,8 @@ describe(`the page in ${browserName}`, () => {
     assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine');
     const ignored = lines.filter((line) => line.startsWith('littleintro: ignoring'));
     assert.deepEqual(ignored, [
-      "littleintro: ignoring the address's parameter utm_source: the page takes keys, clock, fps, stop",
-      "littleintro: ignoring the address's parameter fbclid: the page takes keys, clock, fps, stop",
+      "littleintro: ignoring the address's parameter utm_source: the page takes keys, clock, fps, stop, loop",
+      "littleintro: ignoring the address's parameter fbclid: the page takes keys, clock, fps, stop, loop",
     ]);
     await page.close();
   });
@@ -550,7 +563,9 @@ describe(`the page on a phone in ${browserName}`, () => {
     await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
     assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine, offline');
     const cache = await page.evaluate(async () => (await caches.keys()).join());
-    assert.match(cache, /^littleintro-\d+\.\d+\.\d+-[0-9a-f]{16} /, 'the cache is named by the version and the files');
+    // The version: the last release, and in a git checkout the commits since it.
+    assert.match(cache, /^littleintro-\d+\.\d+\.\d+(\+\d+\.g[0-9a-f]+)?-[0-9a-f]{16} /,
+      'the cache is named by the version and the files');
     await page.setOfflineMode(false);
     await page.close();
   });

@@ -15,7 +15,7 @@ bin=$(realpath "$1")
 work=$(mktemp -d)
 xvfb=
 stop_x() { [ -n "$xvfb" ] && kill -KILL "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null; xvfb=; }
-trap 'stop_x; rm -rf "$work"' EXIT
+trap 'stop_x; unmount_exfat "$work/stick"; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -101,6 +101,73 @@ if have take.gif && command -v xdotool >/dev/null; then
   no_leftovers "Ctrl+F7"
 else
   echo "skip: Ctrl+F7: no GIF recorder or no xdotool"
+fi
+
+# focus_window PID: the window of that process, focused for xdotool's keys.
+focus_window() {
+  local id
+  id=$(timeout 30 xdotool search --sync --onlyvisible --all --pid "$1" --name '^littleintro' | head -n 1)
+  xdotool windowfocus --sync "$id"
+}
+count_temporaries() { [ "$(temporaries | wc -l)" -ge "$1" ]; }
+
+# Two windows with one --capture-dir: both start a recording under the same free
+# name; the one that stops second takes the next free name, and nothing is lost.
+if have take.gif && command -v xdotool >/dev/null; then
+  start_x
+  mkdir both
+  window "${endless[@]}" --capture-dir both
+  first=$pid
+  setsid "$bin" --scale 1 --clock 00:00 "${endless[@]}" --capture-dir both 2>err-second.txt &
+  second=$!
+  for p in "$first:1" "$second:2"; do
+    focus_window "${p%%:*}"
+    xdotool key ctrl+F7
+    until_true 30 count_temporaries "${p##*:}" || fail "two windows: recording ${p##*:} was never begun"
+  done
+  for p in "$first:0001" "$second:0002"; do
+    focus_window "${p%%:*}"
+    xdotool key ctrl+F7
+    until_true 30 test -e "both/littleintro-${p##*:}.gif" || fail "two windows: littleintro-${p##*:}.gif was not made"
+  done
+  kill -TERM "$first" "$second"
+  reap "$first" "the first of two windows"
+  reap "$second" "the second of two windows"
+  [ "$status" -eq 143 ] || fail "the second of two windows exited $status, not 143: $(cat err-second.txt)"
+  grep -qF "recorded both/littleintro-0002.gif" err-second.txt || fail "the second window said: $(cat err-second.txt)"
+  for name in littleintro-0001.gif littleintro-0002.gif; do
+    whole_gif "both/$name" || fail "two windows: both/$name is not a whole recording"
+  done
+  no_leftovers "two windows"
+fi
+
+# Captures on an exFAT stick (through FUSE, as desktops mount one), where a rename
+# cannot refuse to replace and no file can be linked: Ctrl+F5, and Ctrl+F7 twice,
+# save under the first free names, past a capture already there.
+if ! command -v xdotool >/dev/null; then
+  echo "skip: captures on exFAT: no xdotool"
+elif mount_exfat stick; then
+  start_x
+  echo "an earlier capture" >stick/littleintro-0001.png
+  window "${endless[@]}" --capture-dir stick
+  focus_window "$pid"
+  xdotool key ctrl+F5
+  until_true 30 test -e stick/littleintro-0002.png || fail "Ctrl+F5 on exFAT saved nothing: $(cat err.txt)"
+  xdotool key ctrl+F7
+  until_true 30 writing || fail "Ctrl+F7 on exFAT: the recording was never begun: $(cat err.txt)"
+  xdotool key ctrl+F7
+  until_true 30 test -e stick/littleintro-0001.gif || fail "Ctrl+F7 on exFAT saved nothing: $(cat err.txt)"
+  kill -TERM "$pid"
+  reap "$pid" "captures on exFAT"
+  [ "$status" -eq 143 ] || fail "captures on exFAT: exited $status, not 143: $(cat err.txt)"
+  [ "$(cat stick/littleintro-0001.png)" = "an earlier capture" ] || fail "Ctrl+F5 on exFAT replaced an earlier capture"
+  python3 -c "import sys; sys.exit(open(sys.argv[1], 'rb').read(8) != b'\x89PNG\r\n\x1a\n')" \
+    stick/littleintro-0002.png || fail "Ctrl+F5 on exFAT: littleintro-0002.png is no PNG"
+  whole_gif stick/littleintro-0001.gif || fail "Ctrl+F7 on exFAT: littleintro-0001.gif is not a whole recording"
+  no_leftovers "captures on exFAT"
+  unmount_exfat stick
+else
+  echo "skip: captures on exFAT through FUSE: $skip"
 fi
 
 # The X server gone under a recording: the program ends (Xlib calls exit), and

@@ -2,11 +2,14 @@
 
 #include <x86emu.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <tuple>
 
 #include "host/run/StopSignals.h"
+#include "tools/harness/InstructionWork.h"
 
 namespace {
 
@@ -15,8 +18,9 @@ constexpr uint32_t kGraphicsStart = 0xA0000;
 constexpr uint32_t kGraphicsEnd = 0xB0000;
 constexpr uint32_t kTextStart = 0xB8000;
 constexpr uint32_t kTextEnd = 0xC0000;
-constexpr uint16_t kOwnBlockTop = 0xA000;  // conventional memory, all the program's at start
-constexpr uint8_t kUninitialised = 0xCC;   // int3: a jump into garbage stops the run
+constexpr uint16_t kOwnBlockTop = 0xA000;   // conventional memory, all the program's at start
+constexpr uint8_t kUninitialised = 0xCC;    // int3: a jump into garbage stops the run
+constexpr uint32_t kSegmentLimit = 0xFFFF;  // of every segment in real mode
 
 Machine386& machineOf(x86emu_t* emu) { return *static_cast<Machine386*>(emu->_private); }
 
@@ -100,17 +104,22 @@ int Machine386::beforeInstruction(x86emu_t* emu) {
     }
     // The emulator has read ahead by now: it must start again at the sliced instruction.
     if (machine.resumeAt_) return 1;
+    if (machine.profile_) machine.profileInstruction();
     uint32_t address = emu->x86.R_CS_BASE + emu->x86.R_IP;
     uint8_t repeat = 0;
     bool address32 = false;
+    bool operand32 = false;
+    uint8_t opcode = 0;
     for (int i = 0; i < 15 && address < kRamBytes; ++i, ++address) {
         uint8_t byte = machine.ram_[address];
-        if (byte == 0xF2 || byte == 0xF3)
+        if (byte == 0xF2 || byte == 0xF3) {
             repeat = byte;
-        else if (byte == 0x67)
+        } else if (byte == 0x67) {
             address32 = !address32;
-        else if (byte != 0x66 && byte != 0x26 && byte != 0x2E && byte != 0x36 && byte != 0x3E && byte != 0x64 &&
-                 byte != 0x65) {
+        } else if (byte == 0x66) {
+            operand32 = !operand32;
+        } else if (byte != 0x26 && byte != 0x2E && byte != 0x36 && byte != 0x3E && byte != 0x64 && byte != 0x65) {
+            opcode = byte;
             bool string =
                 (byte >= 0xA4 && byte <= 0xA7) || (byte >= 0xAA && byte <= 0xAF) || (byte >= 0x6C && byte <= 0x6F);
             machine.repeating_ = repeat != 0 && string;
@@ -120,9 +129,63 @@ int Machine386::beforeInstruction(x86emu_t* emu) {
         }
     }
     machine.repeatCount32_ = address32;
-    if (machine.repeating_ && address32) machine.sliceRepeat(emu->x86.R_IP);
+    if (machine.repeating_) {
+        uint32_t most = machine.iterationsAllowed(opcode, operand32, address32);
+        if (most == 0) {  // a fault, which has stopped the emulator before the instruction
+            machine.repeating_ = false;
+            return 1;
+        }
+        machine.sliceRepeat(emu->x86.R_IP, most);
+    }
     machine.repeatCountBefore_ = address32 ? emu->x86.R_ECX : emu->x86.R_CX;
     return 0;
+}
+
+// How many iterations the rep string instruction about to start may run now: a
+// slice, no more than the instruction limit leaves, and with 32-bit offsets only
+// while they stay within the segment's 64 KiB, as on a 386 in real mode, where one
+// past it is a general protection fault (stopped here, naming the offset).
+uint32_t Machine386::iterationsAllowed(uint8_t opcode, bool operand32, bool address32) {
+    uint64_t used = instructions() - lastRead_;
+    uint64_t most = std::min<uint64_t>(kRepeatSlice, used < readLimit_ ? readLimit_ - used : 1);
+    if (!address32) return static_cast<uint32_t>(most);
+    uint32_t size = (opcode & 1) == 0 ? 1 : operand32 ? 4 : 2;
+    bool down = (emu_->x86.R_FLG & 0x400) != 0;
+    bool usesDestination = opcode != 0xAC && opcode != 0xAD && opcode != 0x6E && opcode != 0x6F;
+    bool usesSource =
+        (opcode >= 0xA4 && opcode <= 0xA7) || opcode == 0xAC || opcode == 0xAD || opcode == 0x6E || opcode == 0x6F;
+    for (auto [uses, name, offset] :
+         {std::tuple{usesDestination, "EDI", emu_->x86.R_EDI}, std::tuple{usesSource, "ESI", emu_->x86.R_ESI}}) {
+        if (!uses) continue;
+        uint64_t room = offset + size - 1 > kSegmentLimit ? 0
+                        : down                            ? offset / size + 1
+                                                          : (kSegmentLimit + 1 - offset) / size;
+        if (room == 0 && emu_->x86.R_ECX != 0) {
+            stop(std::string("a 32-bit offset beyond its segment's 64 KiB (a general protection fault on a 386), ") +
+                 name + " " + hex(offset) + ", at " + hex(emu_->x86.R_CS) + ":" + hex(emu_->x86.R_IP));
+            return 0;
+        }
+        most = std::min(most, std::max<uint64_t>(room, 1));
+    }
+    return static_cast<uint32_t>(most);
+}
+
+// The branch just done was taken if it did not fall through; the instruction about
+// to run is counted with its work.
+void Machine386::profileInstruction() {
+    if (fallThrough_ && emu_->x86.R_IP != *fallThrough_) profile_->addWork(offset_, 1);
+    fallThrough_.reset();
+    offset_ = static_cast<uint16_t>(emu_->x86.R_IP);
+    profile_->onInstruction(offset_);
+    auto read = [](void* context, uint32_t address) -> uint8_t {
+        Machine386& machine = *static_cast<Machine386*>(context);
+        return address < kRamBytes ? machine.ram_[address] : 0;
+    };
+    InstructionWork work = workOf(emu_, read, this);
+    if (work.kind == InstructionWork::Kind::kBranch) fallThrough_ = work.fallThrough;
+    if (work.kind == InstructionWork::Kind::kMultiply || work.kind == InstructionWork::Kind::kScan) {
+        profile_->addWork(offset_, work.work);
+    }
 }
 
 // The instruction limit, and a stop signal that has come since the last read.
@@ -135,7 +198,7 @@ bool Machine386::mustStop() {
         }
         return true;
     }
-    if (instructions() - lastRead_ > readLimit_) {
+    if (instructions() - lastRead_ >= readLimit_) {
         exit_.stopped =
             RunStopped{3, std::to_string(readLimit_) + " instructions without a read of the keyboard port: stopped"};
         return true;
@@ -143,14 +206,17 @@ bool Machine386::mustStop() {
     return false;
 }
 
-// A rep instruction with more than a slice to do does one slice now; the rest of its
-// count is held back and given again when the slice is done (countRepeats).
-void Machine386::sliceRepeat(uint32_t start) {
-    uint32_t count = emu_->x86.R_ECX;
-    if (count <= kRepeatSlice) return;
-    repeatLeft_ = count - kRepeatSlice;
+// A rep instruction with more than `most` iterations to do does that many now; the
+// rest of its count is held back and given again when they are done (countRepeats).
+void Machine386::sliceRepeat(uint32_t start, uint32_t most) {
+    uint32_t count = repeatCount32_ ? emu_->x86.R_ECX : emu_->x86.R_CX;
+    if (count <= most) return;
+    repeatLeft_ = count - most;
     repeatStart_ = start;
-    emu_->x86.R_ECX = kRepeatSlice;
+    if (repeatCount32_)
+        emu_->x86.R_ECX = most;
+    else
+        emu_->x86.R_CX = static_cast<uint16_t>(most);
 }
 
 void Machine386::countRepeats() {
@@ -159,10 +225,14 @@ void Machine386::countRepeats() {
     uint32_t after = repeatCount32_ ? emu_->x86.R_ECX : emu_->x86.R_CX;
     uint32_t done = repeatCount32_ ? repeatCountBefore_ - after : static_cast<uint16_t>(repeatCountBefore_ - after);
     if (done > 1) extraIterations_ += done - 1;
+    if (profile_) profile_->addWork(offset_, done);
     if (repeatLeft_ == 0) return;
     uint32_t left = repeatLeft_;
     repeatLeft_ = 0;
-    emu_->x86.R_ECX = after + left;
+    if (repeatCount32_)
+        emu_->x86.R_ECX = after + left;
+    else
+        emu_->x86.R_CX = static_cast<uint16_t>(after + left);
     // repe ends when ZF is clear, repne when it is set; otherwise only the count ends it.
     bool zero = (emu_->x86.R_FLG & 0x40) != 0;
     bool endedByFlags = repeatConditional_ && zero != repeatWhileEqual_;

@@ -6,6 +6,7 @@
 
 #include "host/run/ScriptPlayer.h"
 #include "platform/emulated/PcMachine.h"
+#include "tools/harness/InstructionProfile.h"
 
 struct x86emu_s;
 
@@ -26,9 +27,10 @@ struct x86emu_s;
 // counts the whole instruction once. A program that goes on for `readLimit`
 // instructions without reading the keyboard port is stopped with status 3, and one
 // that a stop signal has come to with 128 + the signal, between any two
-// instructions: a string instruction with a 32-bit count runs in slices of
-// kRepeatSlice iterations, each a step of its own, so that neither waits for four
-// thousand million iterations.
+// instructions: a rep string instruction runs in slices of at most kRepeatSlice
+// iterations, and no more than the limit leaves, each a step of its own, so that
+// neither waits for four thousand million iterations. As on a 386 in real mode, a
+// 32-bit offset of a string instruction beyond its segment's 64 KiB is a fault.
 class Machine386 {
 public:
     static constexpr uint16_t kPspSegment = 0x0800;
@@ -58,6 +60,8 @@ public:
 
     Exit run();
     uint64_t instructions() const;
+    // Counts each instruction run, and its work, in `profile` from now on.
+    void countInstructions(InstructionProfile& profile) { profile_ = &profile; }
     const ProgramRequests& requests() const { return requests_; }
 
 private:
@@ -65,8 +69,10 @@ private:
     static int interrupt(x86emu_s* emu, uint8_t number, unsigned type);
     static int beforeInstruction(x86emu_s* emu);
     void countRepeats();
+    void profileInstruction();
     bool mustStop();
-    void sliceRepeat(uint32_t start);
+    void sliceRepeat(uint32_t start, uint32_t most);
+    uint32_t iterationsAllowed(uint8_t opcode, bool operand32, bool address32);
     void end(const char* how);
 
     uint8_t readByte(uint32_t address);
@@ -96,4 +102,7 @@ private:
     uint32_t repeatLeft_ = 0;           // iterations held back for the slices to come
     uint32_t repeatStart_ = 0;          // the offset of its first prefix, to run it again
     std::optional<uint32_t> resumeAt_;  // where run() starts the emulator again
+    InstructionProfile* profile_ = nullptr;
+    uint16_t offset_ = 0;                  // the instruction under way
+    std::optional<uint16_t> fallThrough_;  // where it goes on if it is a branch not taken
 };

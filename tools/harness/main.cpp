@@ -2,7 +2,9 @@
 // script options as `littleintro --headless` and the same dumps, and tells how many
 // instructions each frame took.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,6 +37,7 @@ struct HarnessOptions {
     bool refuseResize = false;
     bool refuseAllocation = false;
     std::optional<std::string> exitDump;
+    std::optional<std::string> instructionCounts;
     bool quiet = false;
 };
 
@@ -83,19 +86,34 @@ int parse(int argc, char** argv, HarnessOptions& options, std::vector<uint8_t>& 
                    "Stop with status 3 after this many instructions without a read of the keyboard port "
                    "(default: 20,000,000).")
         ->type_name("N");
+    app.add_option("--instruction-counts", options.instructionCounts,
+                   "Write how often each instruction ran in each routine's frames, and its work, to FILE "
+                   "(for tools/clock_model.py).")
+        ->type_name("FILE");
     app.add_flag("--quiet", options.quiet, "No report of the run on stderr.");
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> words = emptyValuesApart(argc, argv);
+        std::vector<const char*> apart;
+        for (const std::string& word : words) apart.push_back(word.c_str());
+        app.parse(static_cast<int>(apart.size()), apart.data());
         options.script = buildScript(script);
         options.maxReads = maxReadsOf(script, kDefaultMaxReads);
         if (readLimit) options.readLimit = parseWholeNumber("--max-instructions", *readLimit, 1, UINT64_MAX);
         std::string reason;
         if (options.exitDump && !canWrite(*options.exitDump, reason)) throw ScriptError{"cannot write " + reason};
-        checkOutputs(options.script, options.exitDump ? std::vector{*options.exitDump} : std::vector<std::string>{});
+        if (options.instructionCounts && !canWrite(*options.instructionCounts, reason)) {
+            throw ScriptError{"cannot write " + reason};
+        }
+        std::vector<std::string> others;
+        if (options.exitDump) others.push_back(*options.exitDump);
+        if (options.instructionCounts) others.push_back(*options.instructionCounts);
+        checkOutputs(options.script, others);
         program = readProgram(options.program);
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", app.help().c_str());
-        return 0;
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+        tell(std::string("cannot write to standard output: ") + std::strerror(errno));
+        return 1;
     } catch (const CLI::ParseError& error) {
         return refuse(describeParseError(app, error));
     } catch (const ScriptError& error) {
@@ -155,12 +173,22 @@ int run(int argc, char** argv) {
     ScriptPlayer player(options.script, options.maxReads, &files);
     FrameMaker frames;  // made only at the reads a snapshot wants them
     FrameStats stats;
+    InstructionProfile profile;
+    if (options.instructionCounts) cpu.countInstructions(profile);
     auto onRead = [&](PcMachine& machine) {
         stats.onRead(machine.vga.mode, cpu.instructions());
+        if (options.instructionCounts) profile.onRead(machine.vga.mode);
         player.onRead(machine, frames);
     };
     pc.onKeyboardRead(onRead);
     Machine386::Exit exit = cpu.run();
+    if (options.instructionCounts) {
+        std::string text = profile.text(), reason;
+        if (!writeFileAtomically(*options.instructionCounts, std::vector<uint8_t>(text.begin(), text.end()), reason)) {
+            tell(reason);
+            return 1;
+        }
+    }
 
     if (!options.quiet) {
         std::fprintf(stderr, "%s%s%llu instructions in all (a rep string instruction counts each iteration)\n",

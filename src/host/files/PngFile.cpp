@@ -4,7 +4,8 @@
 
 #include "host/files/OutputFile.h"
 
-bool writePng(const std::string& path, const RgbImage& image, std::string& reason, Existing existing) {
+bool writePng(const std::string& path, const RgbImage& image, std::string& reason, Existing existing,
+              std::string* written) {
     OutputFile file(path, existing);
     if (file.stream() == nullptr) {
         reason = file.error();
@@ -23,6 +24,7 @@ bool writePng(const std::string& path, const RgbImage& image, std::string& reaso
         reason = file.error();
         return false;
     }
+    if (written != nullptr) *written = file.path();
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
     bool wantsFrame() const override { return error_.empty() && timeline_.mayBegin(); }
     bool addFrame(const DisplayFrame* frame, double seconds) override;
     bool finish(std::string& reason) override;
+    const std::string& path() const override { return file_.path(); }
 
     // How a frame's colour numbers are sent.
     struct Numbering {

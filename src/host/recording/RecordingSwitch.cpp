@@ -5,6 +5,7 @@
 
 #include "host/files/FreeName.h"
 #include "host/files/OutputTarget.h"
+#include "host/run/RunStopped.h"
 #include "host/run/StopSignals.h"
 #include "host/run/Tell.h"
 #include "platform/emulated/FrameMaker.h"
@@ -21,8 +22,8 @@ bool RecordingSwitch::start(const PcMachine& machine, std::string& message) {
     bool named = path_ && !pathUsed_;  // the --record file, named on the command line
     std::string path = nextPath();
     std::string reason;
-    recorder_ =
-        openRecorder(path, pace_.chosenRate(machine.vga.mode), named ? Existing::Replace : Existing::Keep, reason);
+    recorder_ = openRecorder(path, pace_.chosenRate(machine.vga.mode), settings_,
+                             named ? Existing::Replace : Existing::Keep, reason);
     if (!recorder_) {
         message = reason;
         failed_ = true;
@@ -38,8 +39,15 @@ bool RecordingSwitch::stop(std::string& message) {
     if (!active()) return true;
     std::string reason;
     bool finished = recorder_->finish(reason);
+    currentPath_ = recorder_->path();
+    double waited = recorder_->waited();
     recorder_.reset();
     message = finished ? "recorded " + currentPath_ : "no recording made: " + reason;
+    if (finished && sayWhenBehind_ && waited >= 0.05) {
+        char behind[96];
+        std::snprintf(behind, sizeof behind, " (ffmpeg fell behind: the intro waited %.1f s for it)", waited);
+        message += behind;
+    }
     failed_ = failed_ || !finished;
     return finished;
 }
@@ -63,4 +71,6 @@ bool RecordingSwitch::onRead(const PcMachine& machine, FrameMaker& frames, std::
     return true;
 }
 
-bool keepsRecording(int runStatus) { return runStatus == 0 || stoppedBySignal(runStatus); }
+bool keepsRecording(int runStatus) {
+    return runStatus == 0 || runStatus == kStatusReadLimit || stoppedBySignal(runStatus);
+}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/recording/Recorder.h"
+#include "host/recording/RecordingOptions.h"
 
 #include "host/run/ModePace.h"
 
@@ -26,8 +27,9 @@ class RecordingSwitch {
 public:
     // `path` is the --record file, if any; `pace` the run's, which must outlive the
     // switch; `captureDir` the folder of the recordings the program names itself.
-    RecordingSwitch(std::optional<std::string> path, const ModePace& pace, std::string captureDir = ".")
-        : path_(std::move(path)), pace_(pace), captureDir_(std::move(captureDir)) {}
+    RecordingSwitch(std::optional<std::string> path, const ModePace& pace, std::string captureDir = ".",
+                    RecordingSettings settings = {})
+        : path_(std::move(path)), pace_(pace), captureDir_(std::move(captureDir)), settings_(settings) {}
 
     // True if a recording was asked for on the command line.
     bool wanted() const { return path_.has_value(); }
@@ -55,6 +57,8 @@ public:
 
     // Tells on stderr how far the recording has come, every `seconds` of it.
     void reportEvery(double seconds) { reportEvery_ = seconds; }
+    // For a run kept at its pace: stop() says if the run had to wait for the encoder.
+    void sayWhenBehind() { sayWhenBehind_ = true; }
 
 private:
     std::string nextPath() const;
@@ -62,15 +66,17 @@ private:
     std::optional<std::string> path_;
     const ModePace& pace_;
     std::string captureDir_;
+    RecordingSettings settings_;
     bool failed_ = false;
     std::unique_ptr<Recorder> recorder_;
     std::string currentPath_;
     bool pathUsed_ = false;
     double recorded_ = 0;
     double reportEvery_ = 0;
+    bool sayWhenBehind_ = false;
     double nextReport_ = 0;
 };
 
-// A run that ended (status 0), or that a stop signal ended, completes its recording;
-// any other leaves no file.
+// A run that ended (status 0), that --max-reads stopped (3) or a stop signal ended
+// completes its recording; any other leaves no file.
 bool keepsRecording(int runStatus);

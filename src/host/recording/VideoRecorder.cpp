@@ -27,49 +27,91 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kStall = std::chrono::seconds(VideoRecorder::kStallSeconds);
 
+// The settings of --record-quality share (at 30 frames a second), chosen from the
+// sizes, times and SSIM measured for the --demo run (README.md, "Sharing a
+// recording"): the 22 s in 8 MB, SSIM 0.984, in less time than `high` takes.
+const std::vector<std::string> kShareMp4 = {"-preset", "medium", "-crf", "24"};
+const std::vector<std::string> kShareWebm = {"-crf", "32", "-deadline", "realtime", "-cpu-used", "8"};
+
 // The lossy formats keep 4:2:0 chroma, one colour sample for each 2 × 2 pixels,
 // which browsers play everywhere but which would wash single pixels out. So they
-// are made twice as large, 1280 × 960, each pixel a 2 × 2 block by nearest
-// neighbours, and then converted (BT.709, limited range, as tagged): each block has
-// its own chroma sample, and no colour is lost to the subsampling.
-const std::vector<std::string> kDoubledBt709 = {"-vf",
-                                                "scale=1280:960:flags=neighbor,format=rgb24,scale=flags=neighbor:out_"
-                                                "color_matrix=bt709:out_range=tv,format=yuv420p",
-                                                "-colorspace",
-                                                "bt709",
-                                                "-color_primaries",
-                                                "bt709",
-                                                "-color_trc",
-                                                "bt709",
-                                                "-color_range",
-                                                "tv"};
+// are made at least twice as large by default, 1280 × 960, each pixel a 2 × 2
+// block by nearest neighbours, and then converted (BT.709, limited range, as
+// tagged): each block has its own chroma sample, and no colour is lost to the
+// subsampling.
+std::vector<std::string> scaledBt709(int scale) {
+    return {"-vf",
+            "scale=" + std::to_string(640 * scale) + ":" + std::to_string(480 * scale) +
+                ":flags=neighbor,format=rgb24,scale=flags=neighbor:out_color_matrix=bt709:out_range=tv,format=yuv420p",
+            "-colorspace",
+            "bt709",
+            "-color_primaries",
+            "bt709",
+            "-color_trc",
+            "bt709",
+            "-color_range",
+            "tv"};
+}
 
-std::vector<std::string> encoderArguments(const std::string& extension) {
-    std::vector<std::string> arguments;
-    if (extension == ".mp4") {
-        // Without adaptive quantization, which would starve the dark background and its
-        // single points of bits.
-        arguments = {"-c:v",     "libx264", "-preset",   "veryfast",   "-crf", "12",
-                     "-aq-mode", "0",       "-movflags", "+faststart", "-f",   "mp4"};
-    } else if (extension == ".webm") {
-        arguments = {"-c:v", "libvpx-vp9", "-crf", "15",      "-b:v", "0",  "-deadline",
-                     "good", "-cpu-used",  "4",    "-row-mt", "1",    "-f", "webm"};
-    } else {
-        // Version 3 codes each frame in 16 slices, which ffmpeg's threads code at
-        // once (version 1 has one slice, one thread); the slices cost a few percent
-        // in size.
-        return {"-c:v", "ffv1", "-level", "3", "-slices", "16", "-threads", "0", "-pix_fmt", "bgr0", "-f", "matroska"};
+// The picture N × N times over, by nearest neighbours, in RGB; nothing at N = 1.
+std::vector<std::string> scaledRgb(int scale) {
+    if (scale == 1) return {};
+    return {"-vf", "scale=" + std::to_string(640 * scale) + ":" + std::to_string(480 * scale) + ":flags=neighbor"};
+}
+
+std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+// H.264 without adaptive quantization, which would starve the dark background and
+// its single points of bits.
+std::vector<std::string> mp4Arguments(RecordingQuality quality, int scale) {
+    const std::vector<std::string> mp4 = {"-movflags", "+faststart", "-f", "mp4"};
+    if (quality == RecordingQuality::Lossless) {
+        return joined(joined(scaledRgb(scale), {"-c:v", "libx264rgb", "-preset", "veryfast", "-qp", "0"}), mp4);
     }
-    arguments.insert(arguments.begin(), kDoubledBt709.begin(), kDoubledBt709.end());
-    return arguments;
+    std::vector<std::string> x264 = {"-c:v", "libx264", "-aq-mode", "0"};
+    x264 =
+        joined(x264, quality == RecordingQuality::High ? std::vector<std::string>{"-preset", "veryfast", "-crf", "12"}
+                                                       : kShareMp4);
+    return joined(joined(scaledBt709(scale), x264), mp4);
+}
+
+std::vector<std::string> webmArguments(RecordingQuality quality, int scale) {
+    const std::vector<std::string> vp9 = {"-c:v", "libvpx-vp9", "-b:v", "0", "-row-mt", "1"};
+    const std::vector<std::string> webm = {"-f", "webm"};
+    if (quality == RecordingQuality::Lossless) {
+        return joined(joined(joined(scaledRgb(scale),
+                                    {"-pix_fmt", "gbrp", "-lossless", "1", "-deadline", "good", "-cpu-used", "8"}),
+                             vp9),
+                      webm);
+    }
+    if (quality == RecordingQuality::High) {
+        return joined(joined(joined(scaledBt709(scale), vp9), {"-crf", "15", "-deadline", "good", "-cpu-used", "4"}),
+                      webm);
+    }
+    return joined(joined(joined(scaledBt709(scale), vp9), kShareWebm), webm);
+}
+
+std::vector<std::string> encoderArguments(const std::string& extension, RecordingQuality quality, int scale) {
+    if (extension == ".mp4") return mp4Arguments(quality, scale);
+    if (extension == ".webm") return webmArguments(quality, scale);
+    // Version 3 codes each frame in 16 slices, which ffmpeg's threads code at
+    // once (version 1 has one slice, one thread); the slices cost a few percent
+    // in size.
+    return joined(scaledRgb(scale), {"-c:v", "ffv1", "-level", "3", "-slices", "16", "-threads", "0", "-pix_fmt",
+                                     "bgr0", "-f", "matroska"});
 }
 
 // ffmpeg in a process group of its own (the terminal's signals reach littleintro
-// alone), with SIGPIPE back to its default, which littleintro ignores.
-int spawnFfmpeg(pid_t& ffmpeg, int input, std::vector<char*>& argv) {
+// alone), with SIGPIPE back to its default, which littleintro ignores, started in
+// the folder it writes in.
+int spawnFfmpeg(pid_t& ffmpeg, int input, int folder, std::vector<char*>& argv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_addfchdir_np(&actions, folder);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setpgroup(&attributes, 0);
@@ -85,9 +127,9 @@ int spawnFfmpeg(pid_t& ffmpeg, int input, std::vector<char*>& argv) {
 }
 
 // When the file was last written, and its size: ffmpeg at work changes them.
-std::pair<int64_t, off_t> lastWrite(const std::string& file) {
+std::pair<int64_t, off_t> lastWrite(const OutputFile& file) {
     struct stat about {};
-    if (stat(file.c_str(), &about) != 0) return {0, 0};
+    if (!file.temporaryStatus(about)) return {0, 0};
     return {about.st_mtim.tv_sec * 1000000000LL + about.st_mtim.tv_nsec, about.st_size};
 }
 
@@ -95,6 +137,19 @@ std::pair<int64_t, off_t> lastWrite(const std::string& file) {
 
 bool isVideoExtension(const std::string& extension) {
     return extension == ".mp4" || extension == ".webm" || extension == ".mkv";
+}
+
+bool videoHoldsRate(const std::string& path, double rate, std::string& reason) {
+    constexpr double kMostMatroskaRate = 1000;
+    std::string extension = extensionOf(path);
+    if ((extension != ".webm" && extension != ".mkv") || rate <= kMostMatroskaRate) return true;
+    char said[160];
+    std::snprintf(said, sizeof said,
+                  ": a %s keeps times in milliseconds, so at most 1000 frames a second, not %g: give --fps (or "
+                  "--record-fps) up to 1000, or record .mp4",
+                  extension.c_str(), rate);
+    reason = "cannot record to " + path + said;
+    return false;
 }
 
 bool ffmpegOnPath() {
@@ -113,9 +168,11 @@ bool ffmpegOnPath() {
     return false;
 }
 
-std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, double rate, Existing existing,
+std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, double rate,
+                                                   const RecordingSettings& settings, Existing existing,
                                                    std::string& reason) {
-    std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(path, rate, existing));
+    if (!videoHoldsRate(path, rate, reason)) return nullptr;
+    std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(path, rate, settings, existing));
     if (!recorder->launch(reason)) return nullptr;
     return recorder;
 }
@@ -130,10 +187,14 @@ bool VideoRecorder::launch(std::string& reason) {
     std::vector<std::string> arguments = {"ffmpeg",     "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                           "-f",         "rawvideo",     "-pix_fmt",  "rgb24", "-s",       "640x480",
                                           "-framerate", rate,           "-i",        "pipe:0"};
-    for (std::string& argument : encoderArguments(extensionOf(file_.path()))) {
+    for (std::string& argument :
+         encoderArguments(extensionOf(file_.path()), settings_.quality, scaleOf(file_.path(), settings_))) {
         arguments.push_back(argument);
     }
-    arguments.push_back(file_.temporaryPath());
+    // The name is the program's own (.littleintro-XXXXXX) in the folder ffmpeg starts
+    // in, which ffmpeg cannot take for an option, a URL or a device, and may only
+    // open as a file: whatever the recording is called.
+    arguments.insert(arguments.end(), {"-protocol_whitelist", "file", "file:" + file_.temporaryName()});
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -145,7 +206,7 @@ bool VideoRecorder::launch(std::string& reason) {
         reason = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
         return false;
     }
-    int failed = spawnFfmpeg(ffmpeg_, ends[0], argv);
+    int failed = spawnFfmpeg(ffmpeg_, ends[0], file_.folder(), argv);
     ::close(ends[0]);
     if (failed != 0) {
         ::close(ends[1]);
@@ -155,24 +216,46 @@ bool VideoRecorder::launch(std::string& reason) {
     }
     pipe_ = ends[1];
     file_.handOver(ffmpeg_);
+    sender_ = std::thread([this] { sendQueued(); });
     return true;
 }
 
 VideoRecorder::~VideoRecorder() {
     if (ffmpeg_ >= 0) stopFfmpeg();  // unfinished: nothing of it is wanted
+    queue_.fail();
+    stopSending();
     endFfmpeg();
+}
+
+// In the sender's thread: each picture as many times as it is to be shown, until
+// the queue is closed, or ffmpeg has failed.
+void VideoRecorder::sendQueued() {
+    PictureQueue::Picture picture;
+    while (queue_.pop(picture)) {
+        for (int64_t i = 0; i < picture.repeats; ++i) {
+            if (!send(picture.bytes.data(), picture.bytes.size())) {
+                queue_.fail();
+                return;
+            }
+            ++frames_;
+        }
+    }
+}
+
+void VideoRecorder::stopSending() {
+    queue_.close();
+    if (sender_.joinable()) sender_.join();
 }
 
 // The picture is kept as sent, and only the frame's damage is taken into it.
 bool VideoRecorder::addFrame(const DisplayFrame* frame, double seconds) {
     int64_t repeats = ticksAt(elapsed_ + seconds, rate_) - ticksAt(elapsed_, rate_);
     elapsed_ += seconds;
-    if (repeats <= 0 || !broken_.empty() || frame == nullptr) return broken_.empty();
+    if (repeats <= 0 || queue_.failed() || frame == nullptr) return !queue_.failed();
     picture_.resize(size_t{3} * kRecordingWidth * kRecordingHeight);
     damage_.copyColours(*frame, picture_.data());
     damage_.taken(*frame);
-    for (int64_t i = 0; i < repeats && send(picture_.data(), picture_.size()); ++i) ++frames_;
-    return broken_.empty();
+    return queue_.push({picture_, repeats});
 }
 
 // Sends the bytes; false (with broken_ set) once ffmpeg has gone, or has taken
@@ -210,13 +293,13 @@ bool VideoRecorder::endFfmpeg() {
     pipe_ = -1;
     if (ffmpeg_ < 0) return false;
     int status = 0;
-    auto written = lastWrite(file_.temporaryPath());
+    auto written = lastWrite(file_);
     Clock::time_point deadline = Clock::now() + kStall;
     bool killed = false;
     for (;;) {
         pid_t ended = waitpid(ffmpeg_, &status, WNOHANG);
         if (ended == ffmpeg_ || (ended < 0 && errno != EINTR)) break;
-        auto now = lastWrite(file_.temporaryPath());
+        auto now = lastWrite(file_);
         if (now != written) {
             written = now;
             deadline = Clock::now() + kStall;
@@ -233,6 +316,7 @@ bool VideoRecorder::endFfmpeg() {
 }
 
 bool VideoRecorder::finish(std::string& reason) {
+    stopSending();                                       // every picture queued is sent first
     if (!broken_.empty() && ffmpeg_ >= 0) stopFfmpeg();  // a failed video is not wanted
     bool ended = endFfmpeg();
     if (!broken_.empty()) {
@@ -241,7 +325,7 @@ bool VideoRecorder::finish(std::string& reason) {
         reason = "nothing was recorded";
     } else if (!ended) {
         reason = file_.path() + ": ffmpeg failed";
-    } else if (lastWrite(file_.temporaryPath()).second == 0) {
+    } else if (lastWrite(file_).second == 0) {
         reason = file_.path() + ": ffmpeg ended without writing the video";
     } else if (!file_.commit()) {
         reason = file_.error();

@@ -25,14 +25,22 @@ std::string decimalText(double value) {
     return out;
 }
 
-// The length of the UTF-8 sequence at `text[i]` if it is a well-formed printable
-// character (no C1 control), else 0.
-size_t printableUtf8Length(std::string_view text, size_t i) {
+// The characters that turn the direction of what follows them (U+202E, the
+// right-to-left override, shows "txt.exe" as "exe.txt"): printed raw, a message
+// would not read as it is.
+bool turnsDirection(uint32_t point) {
+    return point == 0x061C || point == 0x200E || point == 0x200F || (point >= 0x202A && point <= 0x202E) ||
+           (point >= 0x2066 && point <= 0x2069);
+}
+
+// The length of the UTF-8 sequence at `text[i]` if it is a well-formed character
+// and no C1 control, else 0; `point` is the character.
+size_t utf8Length(std::string_view text, size_t i, uint32_t& point) {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char lead = byte(i);
     size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
     if (length == 0 || i + length > text.size()) return 0;
-    uint32_t point = lead & (0x7F >> length);
+    point = lead & (0x7F >> length);
     for (size_t k = 1; k < length; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80) return 0;
         point = point << 6 | (byte(i + k) & 0x3F);
@@ -85,8 +93,14 @@ std::string printable(std::string_view text) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c < 0x7F) {
             out += text[i++];
-        } else if (size_t length = c >= 0x80 ? printableUtf8Length(text, i) : 0; length > 0) {
-            out.append(text.substr(i, length));
+        } else if (uint32_t point = 0; size_t length = c >= 0x80 ? utf8Length(text, i, point) : 0) {
+            char escape[16];
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(point));
+            if (turnsDirection(point)) {
+                out += escape;
+            } else {
+                out.append(text.substr(i, length));
+            }
             i += length;
         } else {
             char escape[8];
@@ -116,6 +130,17 @@ size_t parseChoice(std::string_view option, const std::string& text, std::span<c
         ++index;
     }
     throw ScriptError{std::string(option) + ": expected " + allowed + ", " + got(text)};
+}
+
+std::vector<std::string> emptyValuesApart(int argc, const char* const* argv) {
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) {
+        std::string_view word = argv[i];
+        bool emptyValue = i > 0 && word.size() > 3 && word.starts_with("--") && word.find('=') == word.size() - 1;
+        words.emplace_back(emptyValue ? word.substr(0, word.size() - 1) : word);
+        if (emptyValue) words.emplace_back();
+    }
+    return words;
 }
 
 std::string got(std::string_view text) { return text.empty() ? "got nothing" : "got " + std::string(text); }

@@ -21,4 +21,6 @@ struct RunOptions {
     std::optional<double> fps;
     // --reduced-motion: the pace held down (ModePace.h); the window starts paused.
     bool reducedMotion = false;
+    // --loop: the intro starts again from the title when it ends, its keys again too.
+    bool loop = false;
 };

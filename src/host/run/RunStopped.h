@@ -7,3 +7,6 @@ struct RunStopped {
     int status;
     std::string message;
 };
+
+// The status of a run that --max-reads stopped.
+constexpr int kStatusReadLimit = 3;

@@ -7,19 +7,19 @@
 
 void addScriptOptions(CLI::App& app, ScriptOptionTexts& texts, const std::string& maxReadsDefault) {
     app.add_option("--keys", texts.keys,
-                   "Scripted keys, READ=CODE,...: from the READ-th read of the keyboard port on "
-                   "(counting from 1), the port holds CODE (hex). Before the first event it holds 9C.")
+                   "Press keys by script: from the READ-th read of the keyboard port on "
+                   "(counting from 1), the port holds CODE (hex); before the first event it holds 9C.")
         ->type_name("READ=CODE,...");
     app.add_option("--clock", texts.clock,
                    "Fix the clock at MM:SS, taken as the BCD bytes of CMOS registers 02h and 00h "
                    "(default: local time).")
         ->type_name("MM:SS");
     app.add_option("--snapshot", texts.snapshots,
-                   "READ:FILE.png: save the picture at the READ-th read at the VGA's own size, 720x400 (text), "
+                   "Save the picture at the READ-th read at the VGA's own size, 720x400 (text), "
                    "320x200 or 640x480, so not at 4:3 as Ctrl+F5 saves it (repeatable).")
         ->type_name("READ:FILE.png");
     app.add_option("--dump", texts.dumps,
-                   "READ:FILE: save the raw display memory at the READ-th read: 4,000 bytes of text, "
+                   "Save the raw display memory at the READ-th read: 4,000 bytes of text, "
                    "64,000 of mode 13h, or planes 0 to 3 of mode 12h (repeatable).")
         ->type_name("READ:FILE");
     app.add_option("--max-reads", texts.maxReads,

@@ -10,9 +10,10 @@ void ScriptPlayer::onRead(PcMachine& machine, FrameMaker& frames) const {
     stopIfSignalled();
     uint64_t read = machine.keyboardReads;
     if (read > maxReads_) {
-        throw RunStopped{3, "the intro has not ended after " + std::to_string(maxReads_) + " keyboard reads"};
+        throw RunStopped{kStatusReadLimit,
+                         "the intro has not ended after " + std::to_string(maxReads_) + " keyboard reads"};
     }
-    auto key = script_.keys.find(read);
+    auto key = script_.keys.find(read - keysFrom_);
     if (key != script_.keys.end()) machine.keyboardPort = key->second;
     if (captures_ != nullptr) capture(machine, frames);
 }

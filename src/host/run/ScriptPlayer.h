@@ -23,6 +23,11 @@ public:
     // At every read of the keyboard port; throws RunStopped.
     void onRead(PcMachine& machine, FrameMaker& frames) const;
 
+    // The intro starts again (--loop) after `reads` reads: the keys are played again,
+    // counted from there; snapshots, dumps and the read limit still count the reads
+    // of the whole run.
+    void startAgain(uint64_t reads) { keysFrom_ = reads; }
+
     // At the end of a run: one that ended well (status 0) with snapshots or dumps
     // still owed, at reads it never reached, says which and ends with 1, since files
     // asked for are missing. Returns the run's status.
@@ -34,5 +39,6 @@ private:
     Script script_;
     uint64_t maxReads_;
     CaptureSink* captures_;          // may be null when the script has no captures
+    uint64_t keysFrom_ = 0;          // the reads before this round of the intro
     mutable uint64_t captured_ = 0;  // the last read whose captures were all made
 };

@@ -1,32 +1,52 @@
 #include "host/run/StopSignals.h"
 
+#include <unistd.h>
 #include <csignal>
+#include <cstring>
 
 #include "host/run/RunStopped.h"
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals whose default ends the process and that come from outside it.
+constexpr int kStopSignals[] = {SIGINT,    SIGTERM, SIGHUP, SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGPWR, SIGSTKFLT, SIGIO,   SIGXCPU};
+// The signals a fault of the program raises, which end the process too; sent by
+// another process, they are stop signals as well.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT};
 
 volatile std::sig_atomic_t received = 0;
+void (*volatile faultCleanUp)() = nullptr;
+struct sigaction previous[NSIG];  // the fault signals' handlers before ours
+
+template <typename Each>
+void forEachStopSignal(Each each) {
+    for (int signal : kStopSignals) each(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
+}
 
 void onStopSignal(int signal) {
     if (received == 0) received = signal;
 }
 
-const char* nameOf(int signal) {
-    switch (signal) {
-        case SIGINT:
-            return "SIGINT";
-        case SIGTERM:
-            return "SIGTERM";
-        case SIGHUP:
-            return "SIGHUP";
-        case SIGQUIT:
-            return "SIGQUIT";
-        default:
-            return "a signal";
+void onFaultSignal(int signal, siginfo_t* info, void*) {
+    bool sent = (info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL) &&
+                info->si_pid != getpid();
+    if (sent) {
+        onStopSignal(signal);
+        return;
     }
+    if (faultCleanUp != nullptr) faultCleanUp();
+    sigaction(signal, &previous[signal], nullptr);
+    // A faulting instruction runs again and faults into the handler before ours; a
+    // raised or trapped signal is raised again.
+    if (signal == SIGABRT || signal == SIGTRAP || signal == SIGSYS) raise(signal);
+}
+
+std::string nameOf(int signal) {
+    if (signal >= SIGRTMIN && signal <= SIGRTMAX) return "SIGRTMIN+" + std::to_string(signal - SIGRTMIN);
+    const char* name = sigabbrev_np(signal);
+    return name != nullptr ? std::string("SIG") + name : "signal " + std::to_string(signal);
 }
 
 }  // namespace
@@ -37,21 +57,34 @@ void catchStopSignals() {
     sigemptyset(&action.sa_mask);
     // Interrupted reads and writes carry on: the run looks at the flag at its next read.
     action.sa_flags = SA_RESTART;
-    for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
+    forEachStopSignal([&](int signal) { sigaction(signal, &action, nullptr); });
+    struct sigaction fault {};
+    fault.sa_sigaction = onFaultSignal;
+    sigemptyset(&fault.sa_mask);
+    fault.sa_flags = SA_RESTART | SA_SIGINFO;
+    for (int signal : kFaultSignals) {
+        struct sigaction before {};
+        sigaction(signal, nullptr, &before);
+        // Only once: the window's module starts the program again.
+        if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction == onFaultSignal) continue;
+        if (sigaction(signal, &fault, &before) == 0) previous[signal] = before;
+    }
 }
 
 sigset_t stopSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int signal : kStopSignals) sigaddset(&set, signal);
+    forEachStopSignal([&](int signal) { sigaddset(&set, signal); });
     return set;
 }
 
 void stopIfSignalled() {
     int signal = received;
-    if (signal != 0) throw RunStopped{128 + signal, std::string("stopped by ") + nameOf(signal)};
+    if (signal != 0) throw RunStopped{128 + signal, "stopped by " + nameOf(signal)};
 }
 
 bool stoppedBySignal(int status) { return received != 0 && status == 128 + received; }
 
 bool stopSignalled() { return received != 0; }
+
+void onFault(void (*cleanUp)()) { faultCleanUp = cleanUp; }

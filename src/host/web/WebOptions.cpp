@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kNames{"keys", "clock", "fps", "stop"};
+constexpr std::array<const char*, 5> kNames{"keys", "clock", "fps", "stop", "loop"};
 
 template <class T>
 void setOnce(std::optional<T>& option, const std::string& name, T value) {
@@ -39,5 +39,11 @@ void WebOptions::set(const std::string& name, const std::string& value) {
         setOnce(run.fps, name, parseDecimal("fps", value, kLeastFps, kMostFps, "as fast as it can"));
     } else if (name == "stop") {
         setOnce(stopRead, name, parseWholeNumber("stop", value, 1, UINT64_MAX));
+    } else if (name == "loop") {
+        // ?loop, as a switch is written in an address; ?loop=1 too.
+        if (value != "" && value != "1") throw ScriptError{"loop: expected nothing or 1, " + got(value)};
+        if (loopGiven_) throw ScriptError{"loop: given twice"};
+        loopGiven_ = true;
+        run.loop = true;
     }
 }

@@ -89,6 +89,9 @@ public:
                   boxes_.data(), static_cast<uint32_t>(boxes_.size()));
     }
 
+    // The script's keys, played again in each round of a loop.
+    ScriptPlayer& player() { return player_; }
+
 private:
     const WebOptions& options_;
     ModePace pace_;
@@ -122,7 +125,7 @@ int runInPage(const WebOptions& options) {
     int status = 0;
     {
         RunningMachine keysGoHere(*machine);
-        status = runIntro(*machine);
+        status = runIntro(*machine, options.run.loop ? &session.player() : nullptr);
     }
     if (status != kStopped) session.show(*machine);  // the screen as the intro leaves it
     return status;

@@ -18,7 +18,7 @@ import { mustWarn, showWarning, waitToStart } from './warning.js';
 // --reduced-motion holds it, and each run starts paused on the title.
 const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)').matches;
 
-// The address's query, ?keys=5=39,6=B9&clock=12:34&fps=0&stop=R, handed to the
+// The address's query, ?keys=5=39,6=B9&clock=12:34&fps=0&stop=R&loop, handed to the
 // intro's own parser; false (and the reason on the page) if a value is bad. Other
 // parameters (a shared link's tags) are left alone, with a line in the console.
 function takeQuery() {

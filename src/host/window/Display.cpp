@@ -63,10 +63,34 @@ int windowScale(std::optional<int> asked) {
     return fitting;
 }
 
+// Another program's X window (a screensaver's), drawn into at its size: SDL takes
+// it over without changing it, and gives it back untouched (not destroyed) at the
+// end. Its pixels come from the CPU, through the window's surface, as a GL context
+// would want a window made for it.
+SDL_Window* openForeign(uint64_t id) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        throw DisplayError{printable(std::string("cannot draw into X window ") + std::to_string(id) + " (" +
+                                     SDL_GetError() + "): is DISPLAY set, with an X server?"),
+                           2};
+    }
+    SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
+    if (window == nullptr) {
+        throw DisplayError{printable("cannot draw into X window " + std::to_string(id) + ": " + SDL_GetError()), 2};
+    }
+    return window;
+}
+
 }  // namespace
 
-Display::Display(const WindowOptions& options) : filter_(options.filter) {
+Display::Display(const WindowOptions& options) : filter_(options.filter), foreign_(options.windowId.has_value()) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // the intro runs on unseen
+    if (foreign_) {
+        window_ = openForeign(*options.windowId);
+        events_ = EventWait(window_);
+        chooseRenderer(RendererChoice::Cpu);
+        return;
+    }
     startVideo();
     // On X11 the window surface is shared memory that the server reads directly;
     // a texture in between would cost more (with a software GL, far more).
@@ -175,6 +199,7 @@ void Display::showPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_
 bool Display::pointerShown() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 void Display::flashTitle(const std::string& note) {
+    if (foreign_) return;  // another program's window keeps its own title
     SDL_SetWindowTitle(window_, (title() + " - " + note).c_str());
     titleUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     titleFlashed_ = true;
@@ -189,6 +214,7 @@ void Display::restoreTitleWhenDue() {
 
 void Display::setTitleMark(const std::string& mark) {
     titleMark_ = mark;
+    if (foreign_) return;
     if (!titleFlashed_) SDL_SetWindowTitle(window_, title().c_str());
 }
 

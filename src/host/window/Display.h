@@ -94,6 +94,7 @@ private:
 
     ScaleFilter filter_;
     SDL_Window* window_ = nullptr;
+    bool foreign_ = false;  // another program's window (--window-id)
     EventWait events_;
     std::unique_ptr<GpuRenderer> gpu_;  // none: the CPU path
     std::string rendererDescription_;

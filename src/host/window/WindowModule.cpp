@@ -11,7 +11,7 @@
 #include "host/window/WindowRun.h"
 
 extern "C" [[gnu::visibility("default")]] int littleintroRunWindow(const RunOptions* run, const WindowOptions* window,
-                                                                   const std::optional<std::string>* recordPath) {
+                                                                   const RecordingOptions* recording) {
     // The module has its own copy of the run's rooms, the program's name for its
     // messages and the flag of the stop signals with them: this copy is started as
     // the program was, the handlers now set its flag, and the signals the program
@@ -19,5 +19,5 @@ extern "C" [[gnu::visibility("default")]] int littleintroRunWindow(const RunOpti
     startProgram("littleintro");
     sigset_t stops = stopSignals();
     pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
-    return runWindow(*run, *window, *recordPath);
+    return runWindow(*run, *window, *recording);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct WindowOptions {
     ScaleFilter filter = ScaleFilter::Sharp;
     RendererChoice renderer = RendererChoice::Auto;
     std::string captureDir = ".";  // where Ctrl+F5 saves its pictures
+    // --window-id (or --root and XSCREENSAVER_WINDOW): an X window that another
+    // program made, a screensaver's, to draw into at its size instead of a window
+    // of our own.
+    std::optional<uint64_t> windowId;
     // For tests: the window's presented pixels, read back at the given reads.
     std::vector<Capture> presentedCaptures;
     bool paceReport = false;  // for measurements: the pace kept, on stderr at the end

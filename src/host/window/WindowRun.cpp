@@ -10,6 +10,7 @@
 #include "host/files/FreeName.h"
 #include "host/files/PngFile.h"
 #include "host/keyboard/KeyboardQueue.h"
+#include "host/recording/RecordingClips.h"
 #include "host/recording/RecordingSwitch.h"
 #include "host/run/IntroRun.h"
 #include "host/run/ModePace.h"
@@ -29,6 +30,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Ctrl+F7 stops and starts the first --record of the whole run, if there is one;
+// the others record as they would headless.
+std::optional<std::string> ctrlF7Path(const RecordingOptions& recording) {
+    for (const RecordingRequest& request : recording.requests) {
+        if (request.wholeRun()) return request.path;
+    }
+    return std::nullopt;
+}
+
+std::vector<RecordingRequest> otherRecordings(const RecordingOptions& recording) {
+    std::vector<RecordingRequest> others = recording.requests;
+    auto first = std::find_if(others.begin(), others.end(), [](const RecordingRequest& r) { return r.wholeRun(); });
+    if (first != others.end()) others.erase(first);
+    return others;
+}
+
 // Everything the window adds to the emulated PC, run at each read of its keyboard
 // port: show the picture the intro has drawn so far, wait for the tick, take the
 // events that came in meanwhile, then let the script act on top of them, and the
@@ -41,16 +58,18 @@ using Clock = std::chrono::steady_clock;
 // and a release within one tick are both seen, a read apart.
 class WindowSession {
 public:
-    WindowSession(const RunOptions& run, const WindowOptions& window, const std::optional<std::string>& recordPath,
+    WindowSession(const RunOptions& run, const WindowOptions& window, const RecordingOptions& recording,
                   Clock::time_point start)
         : options_(window),
           display_(window),
           pace_(run.fps, run.reducedMotion),
           pacer_(pace_, display_.events().precise() ? Clock::duration::zero() : Pacer::kEventSlack),
           player_(run.script, run.maxReads, &captureFiles_),
-          recording_(recordPath, pace_, window.captureDir),
+          recording_(ctrlF7Path(recording), pace_, window.captureDir, recording.settings),
+          clips_(otherRecordings(recording), recording.settings, pace_),
           start_(start),
           paused_(run.reducedMotion) {
+        recording_.sayWhenBehind();
         // Ticks faster than the display would be drawn in vain: cap the presents.
         minPresentInterval_ = std::chrono::duration<double>(1 / std::max(75.0, display_.refreshRate()));
     }
@@ -65,28 +84,36 @@ public:
         player_.onRead(machine, frames_);
         std::string failure;
         if (!recording_.onRead(machine, frames_, failure)) tellRecording(machine, failure);
+        if (!clips_.onRead(machine, frames_, failure)) tellRecording(machine, failure);
     }
 
-    // --record: the recording runs from the first read; false if it cannot start.
+    // --record: the recordings of the whole run start from the first read; false
+    // if one cannot start.
     bool startRecording(const PcMachine& machine) {
         std::string message;
         bool started = !recording_.wanted() || recording_.start(machine, message);
         if (recording_.wanted()) tell(message);
+        if (started && !clips_.startWithRun(machine, message)) {
+            tell(message);
+            started = false;
+        }
         showTitleMarks(machine.vga.mode);
         return started;
     }
 
-    // At the end of a run: the recording in progress is completed.
-    void stopRecording() {
+    // At the end of a run: the recordings in progress are completed; returns the
+    // run's status, 1 if a recording failed or a clip was never begun.
+    int stopRecording(int status) {
         std::string message;
-        recording_.stop(message);
+        if (keepsRecording(status)) recording_.stop(message);
         if (!message.empty()) tell(message);
+        status = clips_.finish(status);
+        return status == 0 && recording_.failed() ? 1 : status;
     }
-
-    // True if a recording of this run has failed: the run then ends with status 1.
-    bool recordingFailed() const { return recording_.failed(); }
     // The run's status, 1 if captures are still owed when the window closes.
     int finish(int status) const { return player_.finish(status); }
+    // The intro on the machine, once or (--loop) again and again.
+    int runIntroOn(PcMachine& machine, bool loop) { return runIntro(machine, loop ? &player_ : nullptr); }
 
     void report() const {
         std::fprintf(stderr, "littleintro: scaled by %s\n", display_.rendererDescription().c_str());
@@ -198,7 +225,7 @@ private:
         std::string path = firstFreeName(options_.captureDir, ".png");
         std::string reason;
         RgbImage picture = monitorPicture(toRgb(frame(machine)));
-        if (writePng(path, picture, reason, Existing::Keep)) {
+        if (writePng(path, picture, reason, Existing::Keep, &path)) {
             tell("saved " + path);
             display_.flashTitle("saved " + path);
         } else {
@@ -223,7 +250,7 @@ private:
         double rate = pace_.ticksPerSecond(machine.vga.mode);
         char note[48];
         if (rate > 0) {
-            std::snprintf(note, sizeof note, "%.2f ticks a second", rate);
+            std::snprintf(note, sizeof note, "%.2f keyboard reads a second", rate);
         } else {
             std::snprintf(note, sizeof note, "as fast as it can");
         }
@@ -239,7 +266,8 @@ private:
     KeyboardQueue keyLine_;
     CaptureFiles captureFiles_;
     ScriptPlayer player_;
-    RecordingSwitch recording_;
+    RecordingSwitch recording_;  // the one Ctrl+F7 starts and stops
+    RecordingClips clips_;       // every other --record
     Clock::time_point start_;
     FrameMaker frames_;
     uint64_t presentedSerial_ = 0;  // the frame presented last
@@ -253,20 +281,20 @@ private:
 
 }  // namespace
 
-int runWindow(const RunOptions& run, const WindowOptions& window, const std::optional<std::string>& recordPath) {
+int runWindow(const RunOptions& run, const WindowOptions& window, const RecordingOptions& recording) {
     Clock::time_point start = Clock::now();
     try {
-        WindowSession session(run, window, recordPath, start);
+        WindowSession session(run, window, recording, start);
         auto owned = newMachine(run.script);
         PcMachine& machine = *owned;
         auto onRead = [&session](PcMachine& m) { session.onRead(m); };
         machine.onKeyboardRead(onRead);
         if (!session.startRecording(machine)) return 2;
-        int status = runIntro(machine);
-        // Closing the window, the intro's end and a stop signal keep the recording.
-        if (keepsRecording(status)) session.stopRecording();
+        int status = session.runIntroOn(machine, run.loop);
+        // Closing the window, the intro's end and a stop signal keep the recordings.
+        status = session.stopRecording(status);
         if (window.paceReport) session.report();
-        return session.finish(status == 0 && session.recordingFailed() ? 1 : status);
+        return session.finish(status);
     } catch (const DisplayError& error) {
         tell(error.message);
         return error.status;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+struct RecordingOptions;
 struct RunOptions;
 struct WindowOptions;
 
@@ -10,4 +11,4 @@ struct WindowOptions;
 // keys drive the keyboard port, the pace is the monitor's refresh, and a script
 // (--keys, --snapshot, --dump, --max-reads) may run on top. Closing the window ends
 // the run with status 0. Returns the exit status.
-int runWindow(const RunOptions& run, const WindowOptions& window, const std::optional<std::string>& recordPath);
+int runWindow(const RunOptions& run, const WindowOptions& window, const RecordingOptions& recording);
