@@ -28,7 +28,7 @@ constexpr const char* kWindowKeys =
     "  Ctrl+F5    save a screenshot, littleintro-NNNN.png, in --capture-dir\n"
     "  Ctrl+F7    start and stop recording\n"
     "  Ctrl+F11   halve the speed (down to 1/32)\n"
-    "  Ctrl+F12   double the speed (up to 32 times; above twice the intro flashes more)\n"
+    "  Ctrl+F12   double the speed (up to 32 times; above 2x it flashes more)\n"
     "  Pause      hold the intro and go on (Alt+Pause too)\n"
     "Closing the window ends the program at once, with status 0.";
 
@@ -257,7 +257,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                    "(default: the mode's refresh, 70.086 Hz or 59.94 Hz; Ctrl+F11 and Ctrl+F12 halve and double it).")
         ->type_name("RATE");
     app.add_flag("--reduced-motion", options.run.reducedMotion,
-                 "Less motion: at most twice the mode's refresh, the second routine at 5 ticks a second or "
+                 "Less motion: at most twice the mode's refresh, the second routine at 5 reads a second or "
                  "fewer (under three flashes a second); the window starts paused on the title.");
     addWindowOptions(app, texts, options.window);
     addRecordingOptions(app, texts, options);
