@@ -2,11 +2,7 @@
 # real mode (-m16), linked by GNU ld into a flat image at 100h. Link-time
 # optimisation lets gcc see the whole program, which keeps it under 4,096 bytes;
 # the linker script refuses anything larger, and any undefined symbol.
-if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  message(STATUS "LITTLE.COM needs g++ with -m16; not built with ${CMAKE_CXX_COMPILER_ID}")
-  return()
-endif()
-if(NOT LITTLEINTRO_16BIT_CODE)  # said where it is checked
+if(NOT LITTLEINTRO_16BIT_CODE)  # said where it is checked (CMakeLists.txt)
   return()
 endif()
 

@@ -67,6 +67,8 @@ target_compile_options(littleintro_uefi_objects PRIVATE -fpic -fvisibility=hidde
   -g0 -Wall -Wextra -Wno-psabi $<$<BOOL:${LITTLEINTRO_WERROR}>:-Werror>)
 add_dependencies(littleintro_uefi_objects palette_data)
 
+# The image carries no symbols, so that the one on littleintro.img and the one the
+# package installs (which CPack would strip) are the same file.
 set(UEFI_APP ${CMAKE_BINARY_DIR}/BOOTX64.EFI)
 set(UEFI_SHARED ${CMAKE_BINARY_DIR}/uefi/littleintro-efi.so)
 add_custom_command(
@@ -75,7 +77,7 @@ add_custom_command(
   COMMAND ${EFI_LINKER} -nostdlib -znocombreloc --no-undefined -T ${GNU_EFI_LINKER_SCRIPT}
           -shared -Bsymbolic -o ${UEFI_SHARED} ${GNU_EFI_START} $<TARGET_OBJECTS:littleintro_uefi_objects>
           ${GNU_EFI_LIBRARY} ${GNU_EFI_RELOCATE} ${EFI_LIBGCC}
-  COMMAND ${CMAKE_OBJCOPY} -j .text -j .sdata -j .data -j .dynamic -j .dynsym -j .rel -j .rela -j .rel.*
+  COMMAND ${CMAKE_OBJCOPY} --strip-all -j .text -j .sdata -j .data -j .dynamic -j .dynsym -j .rel -j .rela -j .rel.*
           -j .rela.* -j .reloc --target efi-app-x86_64 --subsystem=10 ${UEFI_SHARED} ${UEFI_APP}
   DEPENDS littleintro_uefi_objects $<TARGET_OBJECTS:littleintro_uefi_objects>
   COMMAND_EXPAND_LISTS

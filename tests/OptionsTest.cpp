@@ -80,6 +80,8 @@ TEST(Options, BadValuesAreRefusedWithOneLineNamingOptionValueAndBounds) {
         {{"--headless", "--window-id", "5"}, "--window-id is for the window: drop it or --headless"},
         {{"--record-quality", "best"}, "--record-quality: expected share, high or lossless, got best"},
         {{"--record-scale", "5"}, "--record-scale: expected a whole number from 1 to 4, got 5"},
+        {{"--record-scale", "2", "--record", "x.mkv", "--record", "x.gif"},
+         "--record-scale: x.gif would be a GIF, which is made at 640x480 only"},
         {{"--record-fps", "0"}, "--record-fps: expected a number from 1 to 240, got 0"},
         {{"--snapshot", "5:x.jpg"}, "--snapshot: expected a name ending in .png, got x.jpg"},
         {{"--snapshot", "5:.png"}, "--snapshot: expected a name ending in .png, got .png"},
@@ -157,13 +159,14 @@ TEST(Options, RecordTakesARangeOfReadsOrTheWholeRun) {
         {"12:34.gif", "12:34.gif", 1, UINT64_MAX},
     };
     for (const Case& c : cases) {
-        ParsedOptions parsed = parse({"--headless", "--record", c.text, "--record-scale", "3", "--record-fps", "30"});
+        ParsedOptions parsed =
+            parse({"--headless", "--record", c.text, "--record-quality", "high", "--record-fps", "30"});
         ASSERT_TRUE(parsed.options) << c.text << ": " << parsed.message;
         const RecordingRequest& request = parsed.options->recording.requests.at(0);
         EXPECT_EQ(request.path, c.path) << c.text;
         EXPECT_EQ(request.first, c.first) << c.text;
         EXPECT_EQ(request.last, c.last) << c.text;
-        EXPECT_EQ(parsed.options->recording.settings.scale, 3);
+        EXPECT_EQ(parsed.options->recording.settings.quality, RecordingQuality::High);
         EXPECT_EQ(parsed.options->recording.settings.fps, 30.0);
     }
 }

@@ -1,6 +1,5 @@
 #include "host/HeadlessRun.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "host/files/CaptureFiles.h"
@@ -18,6 +17,7 @@ int runHeadless(const RunOptions& run, const RecordingOptions& recordingOptions)
     PcMachine& machine = *owned;
     CaptureFiles files;
     ScriptPlayer player(run.script, run.maxReads, &files);
+    player.offerWithoutKeys("--demo, or ");
     ModePace pace(run.fps, run.reducedMotion);
     FrameMaker frames;  // made only at the reads a snapshot or a recording wants them
     RecordingClips recordings(recordingOptions.requests, recordingOptions.settings, pace);

@@ -12,6 +12,7 @@
 #include "Version.h"
 #include "host/HelpFormat.h"
 #include "host/files/CaptureFiles.h"
+#include "host/files/OutputTarget.h"
 #include "host/recording/Recorder.h"
 #include "host/recording/VideoRecorder.h"
 #include "host/run/DemoScript.h"
@@ -166,7 +167,8 @@ void addRecordingOptions(CLI::App& app, OptionTexts& texts, HostOptions& options
         ->type_name("share|high|lossless")
         ->group(group);
     app.add_option("--record-scale", texts.recordScale,
-                   "Record N×640 by N×480, N from 1 to 4 (default: 1 for .gif and .mkv, 2 for .mp4 and .webm).")
+                   "Record a video at N×640 by N×480, N from 1 to 4 (default: 2 for .mp4 and .webm, 1 for .mkv; "
+                   "a GIF is 640x480 only).")
         ->type_name("N")
         ->group(group);
     app.add_option("--record-fps", texts.recordFps,
@@ -210,6 +212,11 @@ void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
     if (texts.recordScale) {
         settings.scale =
             static_cast<int>(parseWholeNumber("--record-scale", *texts.recordScale, 1, kMostRecordingScale));
+    }
+    for (const RecordingRequest& request : recording.requests) {
+        if (settings.scale.value_or(1) != 1 && extensionOf(request.path) == ".gif") {
+            throw ScriptError{"--record-scale: " + request.path + " would be a GIF, which is made at 640x480 only"};
+        }
     }
     if (texts.recordFps) {
         settings.fps = parseDecimal("--record-fps", *texts.recordFps, kLeastRecordingFps, kMostRecordingFps);

@@ -1,11 +1,12 @@
 #include "host/WindowLoader.h"
 
 #include <dlfcn.h>
-#include <pthread.h>
 
+#include <cstring>
 #include <filesystem>
 
-#include "host/run/StopSignals.h"
+#include "Version.h"
+#include "host/run/OptionValue.h"
 #include "host/run/Tell.h"
 #include "host/window/WindowModule.h"
 
@@ -20,22 +21,25 @@ std::string modulePath() {
     return (program.parent_path() / LITTLEINTRO_WINDOW_MODULE).lexically_normal().string();
 }
 
+int cannotOpen(const std::string& why) {
+    tell("cannot open a window: " + why + ": use --headless to run without one");
+    return 2;
+}
+
 }  // namespace
 
 int runWindowFromModule(const RunOptions& run, const WindowOptions& window, const RecordingOptions& recording) {
-    // A stop signal that comes while the module loads waits for the module's own
-    // handlers (the entry lets it through), so that it ends the window's run.
-    sigset_t stops = stopSignals();
-    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     std::string path = modulePath();
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto entry = module != nullptr ? reinterpret_cast<WindowEntry>(dlsym(module, kWindowEntryName)) : nullptr;
+    const auto* entry =
+        module != nullptr ? static_cast<const WindowModuleEntry*>(dlsym(module, kWindowEntryName)) : nullptr;
     if (entry == nullptr) {
-        pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
         const char* why = dlerror();
-        tell(std::string("cannot open a window: ") + (why != nullptr ? why : path) +
-             ": use --headless to run without one");
-        return 2;
+        return cannotOpen(why != nullptr ? why : path);
     }
-    return entry(&run, &window, &recording);
+    if (entry->interface != kWindowInterface || std::strcmp(entry->version, LITTLEINTRO_VERSION) != 0) {
+        return cannotOpen(path + " is of another build (littleintro " + printable(entry->version) + ", interface " +
+                          std::to_string(entry->interface) + ")");
+    }
+    return entry->run(run, window, recording);
 }

@@ -29,6 +29,8 @@ for command in run dos web package; do
     for p in ${list[$command]}; do [[ ${list[test]} == *" $p "* ]] || fail "./dev test misses $p of ./dev $command"; done
 done
 "$dev" packages nothing >/dev/null 2>&1 && fail "./dev packages takes an unknown command"
+"$dev" --help | grep -q '^usage: ./dev run' || fail "./dev --help does not print the commands, with status 0"
+"$dev" bogus >/dev/null 2>&1 && fail "./dev takes an unknown command"
 # The README's table names run's packages one by one.
 readme_run=$(grep -m1 '^| `./dev run' "$1/README.md" | cut -d'|' -f3 | tr -d ' ' | tr ',' '\n' | sort)
 [ "$readme_run" = "$(tr ' ' '\n' <<<"${list[run]}" | sed '/^$/d' | sort)" ] ||
@@ -53,7 +55,7 @@ output=$(cd "$here/sub" && "$dev" run --headless --clock 00:00 --max-reads 4 --d
 [ -f "$here/y" ] || fail "--dump 4:../y did not write y beside the folder ./dev run was called in"
 [ "$(ls -A "$1")" = "$before" ] || fail "./dev run left files in the repository: $(comm -13 <(echo "$before") <(ls -A "$1") | tr '\n' ' ')"
 # Up to date, the build says nothing: the one line is the program's own.
-[ "$output" = "littleintro: the intro has not ended after 4 keyboard reads" ] ||
+[[ $output == "littleintro: the intro has not ended after 4 keyboard reads: "* ]] && [ "$(wc -l <<<"$output")" -eq 1 ] ||
     fail "./dev run printed more than the program's line: $output"
 
 [ $failures -eq 0 ] || exit 1

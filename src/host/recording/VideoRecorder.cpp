@@ -29,9 +29,13 @@ constexpr auto kStall = std::chrono::seconds(VideoRecorder::kStallSeconds);
 
 // The settings of --record-quality share (at 30 frames a second), chosen from the
 // sizes, times and SSIM measured for the --demo run (README.md, "Sharing a
-// recording"): the 22 s in 8 MB, SSIM 0.984, in less time than `high` takes.
+// recording"): the 22 s in 8 MB (.mp4) or 9 MB (.webm), SSIM 0.98, in no more
+// time than `high` takes for .mp4.
 const std::vector<std::string> kShareMp4 = {"-preset", "medium", "-crf", "24"};
-const std::vector<std::string> kShareWebm = {"-crf", "32", "-deadline", "realtime", "-cpu-used", "8"};
+// VP9 as for screen content (sharp edges, few colours), in its fastest mode: in
+// "good" mode it takes several times as long for the same size.
+const std::vector<std::string> kShareWebm = {"-crf", "36",       "-deadline", "realtime",      "-cpu-used",
+                                             "8",    "-aq-mode", "0",         "-tune-content", "screen"};
 
 // The lossy formats keep 4:2:0 chroma, one colour sample for each 2 × 2 pixels,
 // which browsers play everywhere but which would wash single pixels out. So they

@@ -8,6 +8,8 @@
 #include "host/run/StopSignals.h"
 #include "host/run/Tell.h"
 
+namespace {
+
 void openMissingStandardStreams() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -28,6 +30,8 @@ void openMissingStandardStreams() {
         close(other);
     }
 }
+
+}  // namespace
 
 void startProgram(const char* name) {
     openMissingStandardStreams();

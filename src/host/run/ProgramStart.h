@@ -1,7 +1,7 @@
 #pragma once
 
-// First thing in main() of every program of the project (littleintro, little386, the
-// build's tools):
+// First thing in main() of littleintro, little386 and makeicon (palettegen, a build
+// step with no messages of its own, needs none of it):
 // - each of the standard streams 0, 1 and 2 that was closed when the program started
 //   is opened on /dev/null, so that the next file, pipe or socket the program opens
 //   cannot take its number and receive the messages meant for the terminal;
@@ -11,6 +11,3 @@
 //   with its temporary file left behind;
 // - `name` is the program's name at the start of its messages (Tell.h).
 void startProgram(const char* name);
-
-// Only the standard streams, for a tool that has no messages or signals of its own.
-void openMissingStandardStreams();

@@ -10,8 +10,12 @@ void ScriptPlayer::onRead(PcMachine& machine, FrameMaker& frames) const {
     stopIfSignalled();
     uint64_t read = machine.keyboardReads;
     if (read > maxReads_) {
+        // A run with no key stays on the title, which waits for SPACE: say how to go on.
+        std::string hint = script_.keys.empty() ? ": no key was scripted, and the title waits for SPACE (try " +
+                                                      noKeysHint_ + "--keys 5=39,6=B9,20=01,25=81,125=01)"
+                                                : "";
         throw RunStopped{kStatusReadLimit,
-                         "the intro has not ended after " + std::to_string(maxReads_) + " keyboard reads"};
+                         "the intro has not ended after " + std::to_string(maxReads_) + " keyboard reads" + hint};
     }
     auto key = script_.keys.find(read - keysFrom_);
     if (key != script_.keys.end()) machine.keyboardPort = key->second;

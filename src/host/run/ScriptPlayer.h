@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "host/run/RunStopped.h"
 #include "host/run/Script.h"
@@ -28,6 +29,10 @@ public:
     // of the whole run.
     void startAgain(uint64_t reads) { keysFrom_ = reads; }
 
+    // What else the runner offers a run that stops at the limit with no key scripted,
+    // before --keys ("--demo, or ").
+    void offerWithoutKeys(std::string offer) { noKeysHint_ = std::move(offer); }
+
     // At the end of a run: one that ended well (status 0) with snapshots or dumps
     // still owed, at reads it never reached, says which and ends with 1, since files
     // asked for are missing. Returns the run's status.
@@ -38,7 +43,8 @@ private:
 
     Script script_;
     uint64_t maxReads_;
-    CaptureSink* captures_;          // may be null when the script has no captures
-    uint64_t keysFrom_ = 0;          // the reads before this round of the intro
+    CaptureSink* captures_;  // may be null when the script has no captures
+    uint64_t keysFrom_ = 0;  // the reads before this round of the intro
+    std::string noKeysHint_;
     mutable uint64_t captured_ = 0;  // the last read whose captures were all made
 };

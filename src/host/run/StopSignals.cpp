@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstring>
+#include <utility>
 
 #include "host/run/RunStopped.h"
 
@@ -44,9 +45,17 @@ void onFaultSignal(int signal, siginfo_t* info, void*) {
 }
 
 std::string nameOf(int signal) {
+    static constexpr std::pair<int, const char*> kNames[] = {
+        {SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"},     {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"},
+        {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"},     {SIGALRM, "SIGALRM"}, {SIGVTALRM, "SIGVTALRM"},
+        {SIGPROF, "SIGPROF"}, {SIGPWR, "SIGPWR"},       {SIGIO, "SIGIO"},     {SIGXCPU, "SIGXCPU"},
+        {SIGSEGV, "SIGSEGV"}, {SIGSTKFLT, "SIGSTKFLT"}, {SIGBUS, "SIGBUS"},   {SIGILL, "SIGILL"},
+        {SIGFPE, "SIGFPE"},   {SIGTRAP, "SIGTRAP"},     {SIGSYS, "SIGSYS"},   {SIGABRT, "SIGABRT"}};
+    for (auto [number, name] : kNames) {
+        if (number == signal) return name;
+    }
     if (signal >= SIGRTMIN && signal <= SIGRTMAX) return "SIGRTMIN+" + std::to_string(signal - SIGRTMIN);
-    const char* name = sigabbrev_np(signal);
-    return name != nullptr ? std::string("SIG") + name : "signal " + std::to_string(signal);
+    return "signal " + std::to_string(signal);
 }
 
 }  // namespace

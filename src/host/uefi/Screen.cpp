@@ -1,9 +1,15 @@
 #include "host/uefi/Screen.h"
 
+// The console's own graphics output first (with two screens, the firmware's console
+// may stand for both), else the first the firmware has.
 bool Screen::open() {
     EFI_GUID guid = EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID;
     void* output = nullptr;
-    if (firmware()->BootServices->LocateProtocol(&guid, nullptr, &output) != EFI_SUCCESS) return false;
+    EFI_BOOT_SERVICES* boot = firmware()->BootServices;
+    if (boot->HandleProtocol(firmware()->ConsoleOutHandle, &guid, &output) != EFI_SUCCESS &&
+        boot->LocateProtocol(&guid, nullptr, &output) != EFI_SUCCESS) {
+        return false;
+    }
     output_ = static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL*>(output);
     width_ = output_->Mode->Info->HorizontalResolution;
     height_ = output_->Mode->Info->VerticalResolution;

@@ -1,4 +1,5 @@
-// The page's entry points, called from littleintro.js.
+// The intro's exports, which the page's modules (page.js and those it imports) call
+// through the module that littleintro.js makes.
 #include <emscripten/emscripten.h>
 
 #include <string>

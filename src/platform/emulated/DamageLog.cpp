@@ -8,10 +8,13 @@ void DamageLog::keep(uint64_t serial, uint32_t width, uint32_t height, bool pale
     }
     frames_.push_back({serial, width, height, paletteChanged, damage.size()});
     boxes_.insert(boxes_.end(), damage.begin(), damage.end());
-    while (boxes_.size() > kMostBoxes || frames_.size() > kMostFrames) {
-        boxes_.erase(boxes_.begin(), boxes_.begin() + static_cast<std::ptrdiff_t>(frames_.front().boxes));
-        frames_.pop_front();
+    // The oldest frames go, as few as need to (and all at once, one move of what is kept).
+    size_t dropped = 0, droppedBoxes = 0;
+    while (boxes_.size() - droppedBoxes > kMostBoxes || frames_.size() - dropped > kMostFrames) {
+        droppedBoxes += frames_[dropped++].boxes;
     }
+    frames_.erase(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    boxes_.erase(boxes_.begin(), boxes_.begin() + static_cast<std::ptrdiff_t>(droppedBoxes));
 }
 
 bool DamageLog::addSince(uint64_t drawn, uint64_t through, uint32_t width, uint32_t height, Damage& into) const {

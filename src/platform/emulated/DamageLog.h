@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 // A box of a picture in its own pixels: columns [left, right) of rows [top, bottom).
@@ -49,6 +48,6 @@ private:
         size_t boxes;  // how many of `boxes_` are its own, after those of the frames before
     };
 
-    std::deque<Frame> frames_;
-    std::deque<DamageBox> boxes_;
+    std::vector<Frame> frames_;
+    std::vector<DamageBox> boxes_;
 };
