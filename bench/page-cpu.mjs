@@ -1,10 +1,13 @@
-// The share of a core that a paced run of the page takes in headless Chromium: the
-// CPU time of the whole browser (every process) over ten seconds of each phase, next
-// to a blank page that only runs an animation-frame loop, in the same browser and
-// the same run. Give more than one build of the page to compare them side by side
-// (each phase is measured for each build in turn).
+// The share of a core that a paced run of the page takes: the CPU time of the whole
+// browser (every process; for WebKitGTK, its X server beside it) over ten seconds of
+// each phase, next to a blank page that only runs an animation-frame loop, in the
+// same browser and the same run; and the time from a load to the intro's first frame.
+// Give more than one build of the page to compare them side by side (each phase is
+// measured for each build in turn), and ENGINES to measure more than headless
+// Chromium (chromium, webkit: WebKitGTK's MiniBrowser under Xvfb, by WebDriver).
 //   node bench/page-cpu.mjs build-web/page [OTHER/page ...]
-//   (VIEW_WIDTH, VIEW_HEIGHT: the page's size; SECONDS_EACH: how long each phase)
+//   (VIEW_WIDTH, VIEW_HEIGHT: the page's size; SECONDS_EACH: how long each phase;
+//    ENGINES=chromium,webkit; LOADS: how many loads are timed)
 // Needs puppeteer-core from `npm ci` in tests/web.
 import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -12,6 +15,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { servePage } from '../tools/serve-page.mjs';
+import { launchWebKit } from '../tests/web/webdriver.mjs';
 
 const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
 const puppeteer = require('puppeteer-core');
@@ -52,54 +56,95 @@ function secondsBetween(before, after) {
 
 const folders = process.argv.length > 2 ? process.argv.slice(2) : ['build-web/page'];
 const servers = await Promise.all(folders.map((folder) => servePage(folder)));
-const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
-if (process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({
-  browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true, args,
-  userDataDir: mkdtempSync(join(tmpdir(), 'littleintro-cpu-')),
-});
 const [viewWidth, viewHeight] = [Number(process.env.VIEW_WIDTH || 1280), Number(process.env.VIEW_HEIGHT || 1024)];
 const seconds = Number(process.env.SECONDS_EACH || 10);
+const loads = Number(process.env.LOADS || 5);
+const engines = (process.env.ENGINES || 'chromium').split(',');
 
-// The share of a core while `page` stands as it is, after a second to settle.
-async function measure(page) {
+// The engine, with the processes whose CPU time counts: { browser, roots: [[name, pid]] }.
+async function launch(engine) {
+  if (engine === 'webkit') {
+    const browser = await launchWebKit(mkdtempSync(join(tmpdir(), 'littleintro-cpu-')));
+    return { browser, roots: [['browser', browser.pids.driver], ['X server', browser.pids.display]] };
+  }
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true, args,
+    userDataDir: mkdtempSync(join(tmpdir(), 'littleintro-cpu-')),
+  });
+  return { browser, roots: [['browser', browser.process().pid]] };
+}
+
+// The share of a core of each root's tree while `page` stands as it is, after a second to settle.
+async function measure(roots) {
   await new Promise((resolve) => setTimeout(resolve, 1000));
-  const [cpu, start] = [treeTimes(browser.process().pid), performance.now()];
+  const [cpu, start] = [roots.map(([, pid]) => treeTimes(pid)), performance.now()];
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  return secondsBetween(cpu, treeTimes(browser.process().pid)) / ((performance.now() - start) / 1000);
+  const elapsed = (performance.now() - start) / 1000;
+  return roots.map(([, pid], i) => secondsBetween(cpu[i], treeTimes(pid)) / elapsed);
 }
 
-async function blankPage() {
+async function open({ browser }, url) {
   const page = await browser.newPage();
   await page.setViewport({ width: viewWidth, height: viewHeight });
-  await page.setContent('<body style="background:#000"><script>' +
-    'const frame = () => requestAnimationFrame(frame); frame();</script></body>');
-  const share = await measure(page);
+  await page.goto(url);
+  return page;
+}
+
+async function blankPage(engine) {
+  const page = await open(engine, 'data:text/html,' + encodeURIComponent('<body style="background:#000"><script>' +
+    'const frame = () => requestAnimationFrame(frame); frame();</script></body>'));
+  const shares = await measure(engine.roots);
   await page.close();
-  return share;
+  return shares;
 }
 
-async function phase(url, query, width) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: viewWidth, height: viewHeight });
-  await page.goto(url + query);
+async function phase(engine, url, query, width) {
+  const page = await open(engine, url + query);
   await page.waitForFunction((w) => document.getElementById('screen').width === w, {}, width);
-  const share = await measure(page);
+  const shares = await measure(engine.roots);
   await page.close();
-  return share;
+  return shares;
+}
+
+// Milliseconds from the start of a load to the intro's first picture (to within a
+// frame: it is looked for at each animation frame).
+async function firstFrame(engine, url) {
+  const page = await open(engine, url + '?clock=00:00');
+  const at = await page.evaluate(() => new Promise((resolve) => {
+    const look = () => (Number(document.getElementById('screen').dataset.reads) >= 1 ? resolve(performance.now()) : requestAnimationFrame(look));
+    look();
+  }));
+  await page.close();
+  return at;
 }
 
 const percent = (share) => `${(100 * share).toFixed(1)}%`;
+const shareText = (engine, shares) => shares.map((share, i) => `${engine.roots[i][0]} ${percent(share)}`).join(' + ');
 console.log(`the whole browser's share of a core, a ${viewWidth}x${viewHeight} page, ${seconds} s each`);
 const phases = [['the title', '?clock=00:00', 720], ['the first routine', '?keys=5=39,6=B9', 320],
   ['the second routine', '?keys=5=39,6=B9,20=01,25=81', 640]];
-for (const [what, query, width] of phases) {
-  const blank = await blankPage();
-  const shares = [];
-  for (const { url } of servers) shares.push(await phase(url, query, width));
-  const builds = shares.map((share, i) => `${folders[i]} ${percent(share)} (${(share / blank).toFixed(2)}x blank)`);
-  console.log(`${what}: blank page ${percent(blank)}; ${builds.join('; ')}`);
+for (const name of engines) {
+  const engine = await launch(name);
+  for (const [i, { url }] of servers.entries()) {
+    const times = [];
+    for (let n = 0; n < loads; ++n) times.push(await firstFrame(engine, url));
+    const sorted = [...times].sort((a, b) => a - b);
+    console.log(`${name}: ${folders[i]}: load to first frame ${times[0].toFixed(0)} ms the first time, ` +
+      `median ${sorted[sorted.length >> 1].toFixed(0)} ms of ${loads} (${times.map((t) => t.toFixed(0)).join(', ')})`);
+  }
+  for (const [what, query, width] of phases) {
+    const blank = await blankPage(engine);
+    const builds = [];
+    for (const [i, { url }] of servers.entries()) {
+      const shares = await phase(engine, url, query, width);
+      const ratio = shares.reduce((a, b) => a + b) / blank.reduce((a, b) => a + b);
+      builds.push(`${folders[i]} ${shareText(engine, shares)} (${ratio.toFixed(2)}x blank)`);
+    }
+    console.log(`${name}: ${what}: blank page ${shareText(engine, blank)}; ${builds.join('; ')}`);
+  }
+  await engine.browser.close();
 }
-await browser.close();
 for (const { server } of servers) server.close();

@@ -74,17 +74,23 @@ if(LITTLE_BARE_UNPACED)
 endif()
 set(LITTLE_IMAGE ${CMAKE_BINARY_DIR}/littleintro.img)
 set(LITTLE_ISO ${CMAKE_BINARY_DIR}/littleintro.iso)
+add_custom_command(
+  OUTPUT ${LITTLE_IMAGE}
+  COMMAND ${Python3_EXECUTABLE} ${BARE_IMAGE_MAKER} ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${LITTLE_IMAGE}
+          ${unpaced_option}
+  DEPENDS ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${BARE_IMAGE_MAKER} ${BARE_DIR}/Layout.h
+  COMMENT "Making littleintro.img")
+# The CD of the floppy once it is complete: other files may be added to the floppy
+# by commands appended to the one above.
 find_program(XORRISO xorriso)
 if(XORRISO)
-  set(cd_option --cd ${LITTLE_ISO})
+  add_custom_command(
+    OUTPUT ${LITTLE_ISO}
+    COMMAND ${Python3_EXECUTABLE} ${BARE_DIR}/make_cd.py ${LITTLE_IMAGE} ${LITTLE_ISO}
+    DEPENDS ${LITTLE_IMAGE} ${BARE_DIR}/make_cd.py
+    COMMENT "Making littleintro.iso")
   set(cd_output ${LITTLE_ISO})
 else()
   message(STATUS "littleintro: xorriso not found: littleintro.iso (the CD) is left out")
 endif()
-add_custom_command(
-  OUTPUT ${LITTLE_IMAGE} ${cd_output}
-  COMMAND ${Python3_EXECUTABLE} ${BARE_IMAGE_MAKER} ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${LITTLE_IMAGE} ${cd_option}
-          ${unpaced_option}
-  DEPENDS ${BARE_BOOT} ${BARE_STUB} ${LITTLE_COM} ${BARE_IMAGE_MAKER} ${BARE_DIR}/Layout.h
-  COMMENT "Making littleintro.img")
-add_custom_target(little_image ALL DEPENDS ${LITTLE_IMAGE})
+add_custom_target(little_image ALL DEPENDS ${LITTLE_IMAGE} ${cd_output})

@@ -2,11 +2,15 @@
 // and nothing outside the folder is served.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
 import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { servePage } from '../tools/serve-page.mjs';
+import { fileURLToPath } from 'node:url';
+import { lanAddresses, servePage } from '../tools/serve-page.mjs';
+
+const serveScript = fileURLToPath(new URL('../tools/serve-page.mjs', import.meta.url));
 
 let folder, server, port;
 
@@ -65,4 +69,37 @@ test('malformed requests get an answer and leave the server up', async () => {
 
 test('a port that is taken is a one-line refusal, not a crash', async () => {
   await assert.rejects(servePage(folder, port), { code: 'EADDRINUSE' });
+});
+
+test('each file of the page goes with the type a browser needs', async () => {
+  const cases = [
+    ['index.html', 'text/html; charset=utf-8'],
+    ['littleintro.wasm', 'application/wasm'],
+    ['manifest.webmanifest', 'application/manifest+json'],
+    ['other.bin', 'application/octet-stream'],
+  ];
+  for (const [name, type] of cases) {
+    writeFileSync(join(folder, name), 'x');
+    const response = await fetch(`http://127.0.0.1:${port}/${name}`);
+    assert.equal(response.headers.get('content-type'), type, name);
+  }
+});
+
+test('--lan serves to the local network and prints the addresses to type there', async () => {
+  const server = spawn(process.execPath, [serveScript, '--lan', folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    let out = '';
+    for await (const chunk of server.stdout) {
+      out += chunk;
+      if (out.split('\n').length > 2) break;
+    }
+    const [, portText] = /at http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
+    const addresses = lanAddresses().map((address) => `http://${address}:${portText}/`);
+    if (addresses.length) assert.ok(addresses.every((address) => out.includes(address)), out);
+    else assert.match(out, /no address on a local network/);
+    // Listening on every interface: here too, at each address it printed.
+    for (const address of [`http://127.0.0.1:${portText}/`, ...addresses]) assert.equal((await fetch(address)).status, 200, address);
+  } finally {
+    server.kill();
+  }
 });

@@ -1,11 +1,14 @@
 // Serves the built page (a folder) on 127.0.0.1, with the MIME types a browser
-// needs to compile the .wasm as it streams in.
-//   node tools/serve-page.mjs FOLDER [PORT]     (port 0: any free one)
+// needs to compile the .wasm as it streams in and to install the page.
+//   node tools/serve-page.mjs [--lan] FOLDER [PORT]     (port 0: any free one)
+// --lan serves it to the local network too (to try it on a phone), and prints the
+// addresses to type there.
 // Any request at all, however malformed, gets an answer (400 for one whose path
 // cannot be read) and the server stays up: a page the user visits elsewhere can send
 // this one requests too.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
+import { networkInterfaces } from 'node:os';
 import { extname, join, posix } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -15,6 +18,7 @@ const types = {
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
   '.txt': 'text/plain; charset=utf-8',
 };
 
@@ -54,15 +58,15 @@ async function serve(folder, request, response) {
   response.end(body);
 }
 
-// Starts serving `folder`; resolves to the page's address once listening, and
-// rejects if the port cannot be had.
-export function servePage(folder, port = 0) {
+// Starts serving `folder` on `host` (every interface for '0.0.0.0'); resolves to the
+// page's address on this machine once listening, and rejects if the port cannot be had.
+export function servePage(folder, port = 0, host = '127.0.0.1') {
   const server = createServer((request, response) => {
     serve(folder, request, response).catch(() => answer(response, 500, 'cannot serve this'));
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () => {
+    server.listen(port, host, () => {
       server.off('error', reject);
       resolve({ server, url: `http://127.0.0.1:${server.address().port}/` });
     });
@@ -81,9 +85,17 @@ export function listenFailure(error, port) {
   return `cannot serve on port ${port}: ${error.message}`;
 }
 
-async function main(folder, portText = '8080') {
-  if (!folder) {
-    console.error('usage: node tools/serve-page.mjs FOLDER [PORT]');
+// The addresses this machine has on its local networks (IPv4, not loopback).
+export function lanAddresses(interfaces = networkInterfaces()) {
+  return Object.values(interfaces).flat().filter((entry) => entry.family === 'IPv4' && !entry.internal)
+    .map((entry) => entry.address);
+}
+
+async function main(...args) {
+  const lan = args[0] === '--lan';
+  const [folder, portText = '8080'] = lan ? args.slice(1) : args;
+  if (!folder || folder.startsWith('-')) {
+    console.error('usage: node tools/serve-page.mjs [--lan] FOLDER [PORT]');
     return 2;
   }
   const port = parsePort(portText);
@@ -92,8 +104,14 @@ async function main(folder, portText = '8080') {
     return 2;
   }
   try {
-    const { url } = await servePage(folder, port);
+    const { server, url } = await servePage(folder, port, lan ? '0.0.0.0' : '127.0.0.1');
     console.log(`littleintro: serving ${folder} at ${url} (Ctrl+C stops)`);
+    if (lan) {
+      const others = lanAddresses().map((address) => `http://${address}:${server.address().port}/`);
+      console.log(others.length ? `littleintro: on the local network, type ${others.join(' or ')}` +
+        ' (a page served over plain http to another machine runs, but is not kept for use offline)'
+        : 'littleintro: this machine has no address on a local network');
+    }
     return null;
   } catch (error) {
     console.error(`littleintro: ${listenFailure(error, port)}`);

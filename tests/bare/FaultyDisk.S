@@ -22,6 +22,7 @@ failEvery:  .byte 0
 resetFails: .byte 0
 entryFar:   .byte 0     // 1: enter at 07C0:0000h
 bootSector: .word 0     // where the real boot sector lies
+noExtensions: .byte 0
 reads:      .byte 0
 biosDisk:   .long 0
 
@@ -106,7 +107,13 @@ moved:
 hook:
     cmpb $0x00, %ah
     je reset
-    cmpb $0x02, %ah
+    cmpb $0x41, %ah
+    jne 1f
+    cmpb $0, %cs:noExtensions
+    je toBios
+    movw $0x0100, %ax            // no such function
+    jmp failed
+1:  cmpb $0x02, %ah
     je read
     cmpb $0x42, %ah
     je read

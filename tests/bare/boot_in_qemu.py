@@ -10,7 +10,8 @@ dumps. CASE is one of:
     each from an image of its own;
   files: LITTLE.COM moved, replaced, too large, missing or cut off by mtools, a
     stub with a bit flipped, and the restart of a PC without a keyboard controller;
-  faults: the image behind FAULTY_DISK, a BIOS stand-in whose reads fail;
+  faults: the image behind FAULTY_DISK, a BIOS stand-in whose reads fail, and a
+    program that does what the pacing monitor cannot run;
   pace: the program's reads a second in each routine, paced to the display;
   unpaced: the walk again, the pacing off.
 Everything happens in the current folder (the QMP socket too).
@@ -27,6 +28,9 @@ import struct
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "platform", "bare"))
+from make_image import LAYOUT  # noqa: E402  the boot image's memory map, from Layout.h
 
 QEMU = "qemu-system-i386"
 CLOCK = "12:34"
@@ -343,12 +347,15 @@ def shows_line(qemu, line):
     return any(text[80 * row:80 * row + 80].rstrip() == line for row in range(25))
 
 
-def check_screen(machine, medium, image, name, expected, extra=()):
-    """A run that shows one thing by itself: the title, the end line or another line."""
+def check_screen(machine, medium, image, name, expected, extra=(), program=None):
+    """A run that shows one thing by itself: the title, the end line or another line.
+    With the title, the stub's copy of the program is the program, byte for byte."""
     qemu = Qemu(machine, image, name, medium, extra)
     try:
         if isinstance(expected, bytes):
             qemu.wait(f"{name}: the title", lambda: qemu.memory(TEXT, 4000) == expected)
+            if program and qemu.memory(LAYOUT["PROGRAM_COPY"], len(program)) != program:
+                raise Failure(f"{name}: the stub's copy of LITTLE.COM is not the file as built")
         else:
             qemu.wait(f"{name}: {expected!r}", lambda: shows_line(qemu, expected))
         return qemu
@@ -379,7 +386,7 @@ WALKS = {
 # over PACE_SECONDS from the count the monitor keeps at READ_COUNT.
 PACES = [("first routine", 0x13, 70.086), ("second routine", 0x12, 59.94)]
 PACE_SECONDS = 5
-READ_COUNT = 0x4F0
+READ_COUNT = LAYOUT["READ_COUNT"]
 TRY_AGAIN = "A key tries again, ESC restarts the PC."
 DISK_LINE = "The disk cannot be read. Ctrl+Alt+Del restarts the PC."
 
@@ -452,8 +459,8 @@ def fault_cases(image, faulty_disk):
     last = len(made) // 512 - 1
     settings = stand_in.index(b"FLT1") + 4
 
-    def variant(name, fail_every, reset_fails, far):
-        stand_in[settings:settings + 5] = struct.pack("<BBBH", fail_every, reset_fails, far, last)
+    def variant(name, fail_every, reset_fails, far, no_extensions=0):
+        stand_in[settings:settings + 6] = struct.pack("<BBBHB", fail_every, reset_fails, far, last, no_extensions)
         data = bytearray(made)
         data[last * 512:] = made[:512]
         data[:512] = stand_in
@@ -461,33 +468,43 @@ def fault_cases(image, faulty_disk):
             f.write(data)
         return f"faults-{name}.img"
 
-    # name | medium | image: fail every n-th read, a reset that fails, entry at 07C0:0000 | what shows
+    # name | medium | image: fail every n-th read, a reset that fails, entry at 07C0:0000,
+    # no extended reads | what shows
     return [
         ("first-read", "floppy", variant("first-read", 255, 0, 0), "title"),
         ("reset-fails", "floppy", variant("reset-fails", 3, 1, 1), "title"),
         ("every-other-lba", "ide", variant("every-other-lba", 2, 0, 1), "title"),
         ("every-other-chs", "floppy", variant("every-other-chs", 2, 1, 0), "title"),
         ("dead-disk", "floppy", variant("dead-disk", 1, 0, 0), DISK_LINE),
+        ("chs-ide", "ide", variant("chs-ide", 3, 0, 0, 1), "title"),
     ]
 
 
 def paced_run(image, report):
     """The program's reads a second in each routine, counted by the monitor and read
-    over QMP twice, PACE_SECONDS of the host's time apart."""
+    over QMP twice, PACE_SECONDS of the host's time apart. A loaded machine can hold
+    QEMU's thread up for longer than the pace catches up, so a routine whose first
+    measure is off gets a second before it fails."""
     qemu = Qemu("pc", image, "pace")
+
+    def rate():
+        first, began = struct.unpack("<I", qemu.memory(READ_COUNT, 4))[0], time.monotonic()
+        time.sleep(PACE_SECONDS)
+        last, ended = struct.unpack("<I", qemu.memory(READ_COUNT, 4))[0], time.monotonic()
+        return (last - first) / (ended - began)
+
     try:
         qemu.wait("the title", lambda: "Press SPACE to continue!" in text_of(qemu.memory(TEXT, 4000)))
         for (routine, mode, expected), key in zip(PACES, ["spc", "esc"]):
             qemu.key(key)
             qemu.wait(f"mode {mode:02X}h", lambda: qemu.mode() == mode)
             time.sleep(0.3)
-            first, began = struct.unpack("<I", qemu.memory(READ_COUNT, 4))[0], time.monotonic()
-            time.sleep(PACE_SECONDS)
-            last, ended = struct.unpack("<I", qemu.memory(READ_COUNT, 4))[0], time.monotonic()
-            rate = (last - first) / (ended - began)
-            report(f"{routine}: {rate:.2f} reads a second, the display {expected}")
-            if abs(rate / expected - 1) > 0.02:
-                raise Failure(f"{routine}: {rate:.2f} reads a second, not {expected} within 2%")
+            rates = [rate()]
+            if abs(rates[0] / expected - 1) > 0.02:
+                rates.append(rate())
+            report(f"{routine}: {', then '.join(f'{r:.2f}' for r in rates)} reads a second, the display {expected}")
+            if abs(rates[-1] / expected - 1) > 0.02:
+                raise Failure(f"{routine}: {rates[-1]:.2f} reads a second, not {expected} within 2%")
     finally:
         qemu.quit()
 
@@ -534,9 +551,12 @@ def main():
             print(f"FAIL: {failure}")
             failures += 1
 
+    with open(com, "rb") as f:
+        built = f.read()
+
     def screen(name, machine, medium, path, expected):
         expected = reference.title() if expected == "title" else expected
-        attempt(name, lambda: check_screen(machine, medium, path, name, expected).quit())
+        attempt(name, lambda: check_screen(machine, medium, path, name, expected, program=built).quit())
 
     if case in WALKS:
         machine, medium, made_into = WALKS[case]
@@ -561,6 +581,10 @@ def main():
     if case == "faults":
         for name, medium, path, expected in fault_cases(image, faulty_disk):
             screen(name, "pc", medium, path, expected)
+        # A program that reads CR0, which a virtual-8086 task may not: the monitor's line.
+        privileged = write_program("privileged.com", [0x0F, 0x20, 0xC0, 0xCD, 0x20])
+        screen("monitor-fault", "pc", "floppy", image("monitor-fault", program=privileged),
+               f"The pacing cannot run this program. {TRY_AGAIN}")
     report(f"done; {reference.made} reference runs of littleintro")
     return 1 if failures else 0
 

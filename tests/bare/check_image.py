@@ -2,9 +2,25 @@
 """littleintro.img read back as any DOS would read the floppy: a 1.44 MB FAT12
 volume whose LITTLE.COM, found in the root folder and followed along the FAT, is
 the built LITTLE.COM byte for byte; and a boot sector that holds the stub's sum.
-Usage: check_image.py IMAGE LITTLE.COM"""
+With ISO, also the CD: an El Torito catalogue whose boot entry emulates a 1.44 MB
+floppy and loads the image, byte for byte.
+Usage: check_image.py IMAGE LITTLE.COM [ISO]"""
 import struct
 import sys
+
+
+def check_cd(iso, image):
+    record = iso[17 * 2048:18 * 2048]  # the boot record, after the primary volume descriptor
+    if record[1:6] != b"CD001" or not record[7:30] == b"EL TORITO SPECIFICATION":
+        return ["the CD has no El Torito boot record"]
+    catalogue = struct.unpack_from("<I", record, 0x47)[0] * 2048
+    bootable, media = iso[catalogue + 32], iso[catalogue + 33]
+    at = struct.unpack_from("<I", iso, catalogue + 40)[0] * 2048
+    if (bootable, media) != (0x88, 2):
+        return [f"the CD's boot entry is {bootable:02X}h, media {media}, not a bootable 1.44 MB floppy"]
+    if iso[at:at + len(image)] != image:
+        return ["the floppy the CD boots is not littleintro.img"]
+    return []
 
 
 def main():
@@ -42,6 +58,8 @@ def main():
     stub = image[512:reserved * 512]
     if struct.unpack_from("<H", image, 62)[0] != sum(struct.unpack(f"<{len(stub) // 2}H", stub)) & 0xFFFF:
         failures.append("the boot sector's sum of the stub is not the stub's")
+    if len(sys.argv) > 3:
+        failures += check_cd(open(sys.argv[3], "rb").read(), image)
     for failure in failures:
         print(f"FAIL: {failure}")
     print("image: all passed" if not failures else f"image: {len(failures)} failed")

@@ -2,8 +2,12 @@
 // native headless runner: the canvas's pixels equal `littleintro --snapshot` of the
 // same keys and clock, byte for byte, with real key events and with a scripted query.
 //
-//   LITTLEINTRO_BROWSER=chromium|firefox PAGE_DIR=build-web/page \
+//   LITTLEINTRO_BROWSER=chromium|firefox|webkit PAGE_DIR=build-web/page \
 //   LITTLEINTRO=build/src/host/littleintro node --test tests/web/page.test.mjs
+//
+// Chromium and Firefox are driven by puppeteer, WebKit (WebKitGTK's MiniBrowser) by
+// WebDriver (webdriver.mjs). What an engine's driver cannot do is named in `cannot`,
+// and those tests are skipped, with the reason, in that engine alone.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
@@ -15,13 +19,34 @@ import puppeteer from 'puppeteer-core';
 
 import { servePage } from '../../tools/serve-page.mjs';
 import { readPng, readPngBytes } from './png.mjs';
+import { launchWebKit } from './webdriver.mjs';
 
 const browserName = process.env.LITTLEINTRO_BROWSER || 'chromium';
 const pageDir = process.env.PAGE_DIR;
 const native = process.env.LITTLEINTRO;
 const work = mkdtempSync(join(tmpdir(), 'littleintro-page-'));
 
+// test name → why this engine's driver cannot run it.
+const noTouch = 'WebKitGTK\'s WebDriver has no touch: touch actions arrive as mouse events';
+const cannot = {
+  webkit: {
+    'parameters of a shared link that the page does not know are left alone, with one line each':
+      'WebKitGTK\'s WebDriver has no BiDi: the page\'s console cannot be read',
+    'taps alone go through the title, the freeze and both routines to the end, and replay headless': noTouch,
+    'a quick tap at ?fps=2 is seen': noTouch,
+    'at 320 CSS pixels and at 200% and 400% zoom every control stays in reach':
+      'MiniBrowser\'s window is no narrower than about 450 CSS px',
+    'reduced motion starts paused on the title and holds the pace down': 'WebKitGTK\'s WebDriver emulates no media feature',
+  },
+  firefox: {
+    'reduced motion starts paused on the title and holds the pace down':
+      'Firefox takes prefers-reduced-motion from its preferences at launch alone',
+  },
+};
+const check = (name, fn) => test(name, { skip: cannot[browserName]?.[name] ?? false }, fn);
+
 function launch() {
+  if (browserName === 'webkit') return launchWebKit(work);
   if (browserName === 'firefox') {
     return puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true });
   }
@@ -43,9 +68,22 @@ before(async () => {
   address = `${root}${basename(pageDir)}/`;
   browser = await launch();
 });
+// The tests' other servers: each closes at the end, also after a failure (an open
+// server would keep the test running).
+const servers = [];
+async function serveFolder(dir) {
+  const served = await servePage(dir);
+  servers.push(served.server);
+  return served;
+}
+
 after(async () => {
   await browser?.close();
   server?.close();
+  for (const other of servers) {
+    if (other.listening) other.close();
+    other.closeAllConnections();
+  }
   rmSync(work, { recursive: true, force: true });
 });
 
@@ -155,7 +193,7 @@ async function hold(page, key) {
 }
 
 describe(`the page in ${browserName}`, () => {
-  test('real keys through the title and both routines equal the native snapshots', async () => {
+  check('real keys through the title and both routines equal the native snapshots', async () => {
     const clock = '00:00';
     const page = await open(`?clock=${clock}`);
     await waitFor(page, () => Number(document.getElementById('screen').dataset.reads) >= 30);
@@ -195,7 +233,7 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
-  test('keys reach the port as a PC keyboard sends them, and the browser keeps its own', async () => {
+  check('keys reach the port as a PC keyboard sends them, and the browser keeps its own', async () => {
     // The port keeps the last byte of each key event (E0h prefixes come before it).
     // Print Screen and Pause, which puppeteer cannot press in Firefox, are left to
     // the keyboard table's own tests.
@@ -227,7 +265,7 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
-  test('the fullscreen button and Alt+Enter show the picture fullscreen and back', async () => {
+  check('the fullscreen button and Alt+Enter show the picture fullscreen and back', async () => {
     const page = await open('?clock=00:00');
     await waitForReads(page, 5);
     await page.click('#fullscreen');
@@ -244,7 +282,7 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
-  test('a scripted query runs as the command line does and stops at its read', async () => {
+  check('a scripted query runs as the command line does and stops at its read', async () => {
     const clock = '12:34';
     const keys = '5=39,6=B9,20=01,25=81';
     const page = await open(`?keys=${keys}&clock=${clock}&fps=0&stop=124`);
@@ -255,7 +293,7 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
-  test('?loop starts the intro again when it ends, its keys counted again from there', async () => {
+  check('?loop starts the intro again when it ends, its keys counted again from there', async () => {
     const clock = '12:34';
     const keys = '5=39,6=B9,20=01,25=81,125=01';  // the intro ends at read 125
     const page = await open(`?keys=${keys}&clock=${clock}&fps=0&loop&stop=249`);
@@ -267,7 +305,7 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
-  test('the screenshot button saves the picture as the window does, at the same sizes', async () => {
+  check('the screenshot button saves the picture as the window does, at the same sizes', async () => {
     const clock = '00:00';
     const cases = [
       ['the title', '', 20, 1440, 1080],
@@ -289,21 +327,80 @@ describe(`the page in ${browserName}`, () => {
     }
   });
 
-  test('the record button records the picture to a WebM file', async () => {
+  // Chromium and Firefox record WebM; WebKitGTK offers MP4 and makes an empty file,
+  // which the page must say rather than save.
+  check('the record button records the picture to a video that decodes, or says why it cannot', async () => {
     const page = await open('?keys=5=39,6=B9');
     await waitFor(page, () => document.getElementById('screen').width === 320);
     await page.click('#record');
     await waitForReads(page, 70);
     await page.click('#record');
-    await waitFor(page, () => window.downloads.length === 1);
+    await waitFor(page, () => window.downloads.length === 1 || document.getElementById('record').disabled);
     const [file] = await downloads(page);
-    assert.equal(file.name, 'littleintro.webm');
-    assert.ok(file.bytes.length > 1000, `${file.bytes.length} bytes`);
-    assert.equal(file.bytes.readUInt32BE(0), 0x1A45DFA3, 'a Matroska/WebM header');
+    if (!file) {
+      assert.equal(browserName, 'webkit', 'only WebKitGTK is known to record nothing');
+      const button = await page.$eval('#record', (record) => [record.textContent, record.title]);
+      assert.deepEqual(button, ['Cannot record', 'littleintro: this browser\'s recorder made an empty MP4 file']);
+    } else {
+      assert.match(file.name, /^littleintro\.(webm|mp4)$/);
+      const video = join(work, file.name);
+      writeFileSync(video, file.bytes);
+      const frames = execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-select_streams', 'v:0',
+        '-show_entries', 'stream=width,height,nb_read_frames', '-of', 'csv=p=0', video], { encoding: 'utf8' });
+      const [width, height, count] = frames.trim().split(',').map(Number);
+      assert.deepEqual([width, height], [640, 480]);
+      console.log(`${browserName}: ${file.name}: ${count} frames decoded`);
+      assert.ok(count >= 1, `${count} frames decoded`);
+    }
+    assert.equal(await page.$eval('#record', (record) => record.classList.contains('on')), false);
     await page.close();
   });
 
-  test('a bad value gets one line that names it, in the middle of the picture, and the intro does not start', async () => {
+  check('where the browser cannot record, the record button says so and is off', async () => {
+    const cases = [
+      ['no kind of video', 'MediaRecorder.isTypeSupported = () => false;', /neither WebM nor MP4/],
+      ['no MediaRecorder', 'window.MediaRecorder = undefined;', /neither WebM nor MP4/],
+      ['a recorder that throws', 'window.MediaRecorder = class { static isTypeSupported() { return true; } ' +
+        'constructor() { throw new DOMException("refused", "NotSupportedError"); } };', /recorder failed: refused$/],
+    ];
+    for (const [what, script, why] of cases) {
+      const served = await serveFolder(pageWith(`<script>${script}</script>`));
+      const page = await open('');
+      await page.goto(served.url + '?keys=5=39,6=B9');
+      await waitForReads(page, 5);
+      await page.click('#record');
+      await waitForReads(page, 5);
+      const [text, title, disabled, downloaded] = await page.$eval('#record', (record) =>
+        [record.textContent, record.title, record.disabled, window.downloads.length]);
+      assert.deepEqual([text, disabled, downloaded], ['Cannot record', true, 0], what);
+      assert.match(title, why, what);
+      assert.equal(await page.$eval('#screen', (screen) => screen.dataset.state), 'running', what);
+      await page.close();
+      served.server.close();
+    }
+  });
+
+  check('a browser without WebAssembly SIMD runs the scalar build, and keeps only it for offline use', async () => {
+    const served = await serveFolder(pageWith('<script>WebAssembly.validate = () => false;</script>'));
+    const page = await open('');
+    await page.goto(served.url + '?keys=5=39,6=B9&clock=00:00&fps=0&stop=100');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+    assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine, scalar');
+    const loaded = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const cache = await caches.open((await caches.keys())[0]);
+      const wasm = (urls) => [...new Set(urls.map((url) => new URL(url).pathname.split('/').pop()))].filter((name) => name.endsWith('.wasm'));
+      return {
+        kept: wasm((await cache.keys()).map((request) => request.url)),
+        fetched: wasm(performance.getEntriesByType('resource').map((entry) => entry.name)),
+      };
+    });
+    assert.deepEqual(loaded, { kept: ['littleintro-scalar.wasm'], fetched: ['littleintro-scalar.wasm'] });
+    await page.close();
+    served.server.close();
+  });
+
+  check('a bad value gets one line that names it, in the middle of the picture, and the intro does not start', async () => {
     const cases = [
       ['?keys=5=zz', /^littleintro: keys: expected a scan code .*got zz$/],
       ['?keys=', /^littleintro: keys: .*got nothing$/],
@@ -342,7 +439,7 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
-  test('parameters of a shared link that the page does not know are left alone, with one line each', async () => {
+  check('parameters of a shared link that the page does not know are left alone, with one line each', async () => {
     const page = await browser.newPage();
     const lines = [];
     page.on('console', (message) => lines.push(message.text()));
@@ -358,7 +455,7 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
-  test('a page whose intro cannot be loaded says so within seconds', async () => {
+  check('a page whose intro cannot be loaded says so within seconds', async () => {
     const cases = [
       ['the .wasm missing', (dir) => rmSync(join(dir, 'littleintro.wasm'))],
       ['the .wasm corrupt', (dir) => writeFileSync(join(dir, 'littleintro.wasm'), 'not a WebAssembly module')],
@@ -370,7 +467,7 @@ describe(`the page in ${browserName}`, () => {
       const dir = mkdtempSync(join(work, 'broken-'));
       cpSync(pageDir, dir, { recursive: true });
       breakIt(dir);
-      const broken = await servePage(dir);
+      const broken = await serveFolder(dir);
       const page = await browser.newPage();
       try {
         const start = Date.now();
@@ -386,7 +483,7 @@ describe(`the page in ${browserName}`, () => {
     }
   });
 
-  test('after a stall (a busy or hidden page) the pace starts afresh, with no burst', async () => {
+  check('after a stall (a busy or hidden page) the pace starts afresh, with no burst', async () => {
     const page = await open('?clock=00:00');
     await waitForReads(page, 10);
     const gained = await page.evaluate(async () => {
@@ -403,7 +500,7 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
-  test('the pace is the refresh of each mode', async () => {
+  check('the pace is the refresh of each mode', async () => {
     const modes = [
       ['the title (03h)', '', 720, 70.086],
       ['the first routine (13h)', '?keys=5=39,6=B9', 320, 70.086],
@@ -450,10 +547,30 @@ async function tap(page, selector) {
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
 }
 
+// A copy of the page, with `head` added to its <head> before its own scripts.
+function pageWith(head) {
+  const dir = mkdtempSync(join(work, 'page-'));
+  cpSync(pageDir, dir, { recursive: true });
+  const index = join(dir, 'index.html');
+  writeFileSync(index, readFileSync(index, 'utf8').replace('</head>', `${head}\n</head>`));
+  return dir;
+}
+
+// WebDriver's screens are CSS pixels at 1:1, where a phone's screen is smaller than the
+// second routine's picture: such an engine takes a desktop's screen for the sharp test.
+const scaledScreens = browserName !== 'webkit';
+const unscaledScreen = { width: 1300, height: 1000 };
+
+// The box's pixels as the screen shows them.
+async function shownPixels(page, box) {
+  if (page.pixels) return page.pixels(box);
+  return readPngBytes(Buffer.from(await page.screenshot({ clip: box, encoding: 'binary' })));
+}
+
 const screenWidth = (page) => page.$eval('#screen', (screen) => screen.width);
 
 describe(`the page on a phone in ${browserName}`, () => {
-  test('taps alone go through the title, the freeze and both routines to the end, and replay headless', async () => {
+  check('taps alone go through the title, the freeze and both routines to the end, and replay headless', async () => {
     const clock = '00:00';
     const page = await openPhone(`?clock=${clock}`);
     await waitForReads(page, 10);
@@ -487,7 +604,20 @@ describe(`the page on a phone in ${browserName}`, () => {
     await page.close();
   });
 
-  test('a quick tap at ?fps=2 is seen', async () => {
+  check('the on-screen controls press their keys for a mouse too', async () => {
+    const page = await openPhone('?clock=00:00');
+    await waitForReads(page, 5);
+    // (As after a first touch, which not every driver can make.)
+    await page.evaluate(() => document.body.classList.add('touched'));
+    await page.click('#controls [data-key="Space"]');
+    await waitFor(page, () => document.getElementById('screen').width === 320);
+    await page.click('#controls [data-key="Escape"]');
+    await waitFor(page, () => document.getElementById('screen').width === 640);
+    assert.match((await capture(page)).keys, /^\d+=39,\d+=B9,\d+=1,\d+=81$/, 'each click a press and a release');
+    await page.close();
+  });
+
+  check('a quick tap at ?fps=2 is seen', async () => {
     const page = await openPhone('?fps=2');
     await waitForReads(page, 2);
     await tap(page, '#stage');
@@ -496,7 +626,7 @@ describe(`the page on a phone in ${browserName}`, () => {
     await page.close();
   });
 
-  test('the picture takes the largest 4:3 area, both ways up, keeps it as the state changes, and is sharp at device pixels', async () => {
+  check('the picture takes the largest 4:3 area, both ways up, keeps it as the state changes, and is sharp at device pixels', async () => {
     const viewports = [['portrait', phone], ['landscape', { ...phone, width: 844, height: 390 }]];
     for (const [what, viewport] of viewports) {
       const page = await openPhone('?keys=5=39,6=B9,20=01,25=81', viewport);
@@ -525,15 +655,17 @@ describe(`the page on a phone in ${browserName}`, () => {
         await page.close();
         continue;
       }
-      await page.evaluateOnNewDocument((name) => { window.littleintroPainter = name; }, painter);
-      await page.setViewport({ ...phone, width: 844, height: 390 });
-      await page.goto(address + '?keys=5=39,6=B9,20=01,25=81&clock=00:00&fps=0&stop=124');
+      // (The painter is named before the page's script runs, which WebDriver cannot do.)
+      const served = await serveFolder(pageWith(`<script>window.littleintroPainter = '${painter}';</script>`));
+      await page.setViewport(scaledScreens ? { ...phone, width: 844, height: 390 } : unscaledScreen);
+      await page.goto(served.url + '?keys=5=39,6=B9,20=01,25=81&clock=00:00&fps=0&stop=124');
       await startPastWarning(page);
       await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
       assert.equal(await page.$eval('#view', (view) => (view.getContext('2d') ? 'canvas' : 'webgl')), painter);
       const shot = await capture(page);
       const box = await page.$eval('#view', (view) => view.getBoundingClientRect().toJSON());
-      const shown = readPngBytes(Buffer.from(await page.screenshot({ clip: box, encoding: 'binary' })));
+      const shown = await shownPixels(page, box);
+      served.server.close();
       const source = Buffer.from(shot.rgba, 'base64');
       let differ = 0;
       for (let y = 0; y < shot.height; ++y) {
@@ -548,8 +680,43 @@ describe(`the page on a phone in ${browserName}`, () => {
     }
   });
 
-  test('after one visit the page runs with no network', async () => {
-    const page = await openPhone('?clock=00:00');
+  check('the page paints with WebGL only where the browser names a GPU that is not the CPU', async () => {
+    // The renderer's name as the browser gives it (null: it gives none), and whether
+    // the page may take WebGL then; it does only if this browser grants such a context.
+    const cases = [
+      ['llvmpipe (LLVM 15.0.7, 256 bits)', false],
+      ['ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)', false],
+      ['Apple GPU', false],
+      ['WebKit WebGL', false],
+      [null, false],
+      ['Mesa Intel(R) UHD Graphics 620 (KBL GT2)', true],
+    ];
+    for (const [name, named] of cases) {
+      const served = await serveFolder(pageWith(`<script>(() => {
+        const name = ${JSON.stringify(name)}, gl = WebGLRenderingContext.prototype;
+        const [getExtension, getParameter] = [gl.getExtension, gl.getParameter];
+        gl.getExtension = function (extension) {
+          if (extension !== 'WEBGL_debug_renderer_info') return getExtension.call(this, extension);
+          return name === null ? null : { UNMASKED_VENDOR_WEBGL: 0x9245, UNMASKED_RENDERER_WEBGL: 0x9246 };
+        };
+        gl.getParameter = function (parameter) { return parameter === 0x9246 ? name : getParameter.call(this, parameter); };
+      })();</script>`));
+      const page = await browser.newPage();
+      await page.goto(served.url + '?fps=0&stop=5');
+      await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+      const [painter, grants] = await page.evaluate(() => [document.getElementById('view').getContext('2d') ? 'canvas' : 'webgl',
+        !!document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true })]);
+      assert.equal(painter, named && grants ? 'webgl' : 'canvas', `${name}`);
+      await page.close();
+      served.server.close();
+    }
+  });
+
+  check('after one visit the page runs with no network', async () => {
+    // The network gone: the page's server stops, and the browser is offline where its driver can say so.
+    const served = await serveFolder(pageWith(''));
+    const page = await openPhone('');
+    await page.goto(served.url + '?clock=00:00');
     await waitForReads(page, 5);
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
@@ -557,8 +724,10 @@ describe(`the page on a phone in ${browserName}`, () => {
         await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
       }
     });
-    await page.setOfflineMode(true);
-    await page.goto(address + '?keys=5=39,6=B9&clock=00:00&fps=0&stop=30&utm_source=offline');
+    served.server.close();
+    served.server.closeAllConnections();
+    await page.setOfflineMode?.(true);
+    await page.goto(served.url + '?keys=5=39,6=B9&clock=00:00&fps=0&stop=30&utm_source=offline');
     await startPastWarning(page);
     await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
     assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine, offline');
@@ -566,14 +735,14 @@ describe(`the page on a phone in ${browserName}`, () => {
     // The version: the last release, and in a git checkout the commits since it.
     assert.match(cache, /^littleintro-\d+\.\d+\.\d+(\+\d+\.g[0-9a-f]+)?-[0-9a-f]{16} /,
       'the cache is named by the version and the files');
-    await page.setOfflineMode(false);
+    await page.setOfflineMode?.(false);
     await page.close();
   });
 
-  test('a new build of the page replaces the one kept offline', async () => {
+  check('a new build of the page replaces the one kept offline', async () => {
     const dir = mkdtempSync(join(work, 'rebuilt-'));
     cpSync(pageDir, dir, { recursive: true });
-    const served = await servePage(dir);
+    const served = await serveFolder(dir);
     const page = await openPhone('', phone);
     const controlled = () => page.evaluate(async () => {
       await navigator.serviceWorker.ready;
@@ -605,7 +774,7 @@ describe(`the page on a phone in ${browserName}`, () => {
     }
   });
 
-  test('the manifest makes it installable, with its icons', async () => {
+  check('the manifest makes it installable, with its icons', async () => {
     const page = await openPhone('?clock=00:00');
     await waitForReads(page, 2);
     const found = await page.evaluate(async () => {
@@ -637,10 +806,11 @@ describe(`the page on a phone in ${browserName}`, () => {
 // The page for every hand and eye: axe-core finds nothing in any state, Tab alone
 // reaches and works every control, the pause holds the picture between two reads,
 // and where flashing can start the page says so first.
-const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 async function violations(page) {
-  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ path: axeScript });
+  // eslint-disable-next-line no-eval
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate((source) => (0, eval)(source), axeSource);
   const found = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] })).violations
     .map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`));
   return found;
@@ -657,46 +827,47 @@ const pressPause = (page) => page.evaluate(() => {
 });
 
 describe(`the page for every hand and eye in ${browserName}`, () => {
-  test('axe-core finds no violation in any state', async () => {
+  check('axe-core finds no violation in any state', async () => {
     const states = [];
-    const check = async (page, what) => states.push([what, await violations(page)]);
+    const audit = async (page, what) => states.push([what, await violations(page)]);
 
-    const loading = await browser.newPage();
     // An intro that never finishes loading.
-    await loading.evaluateOnNewDocument(() => Object.defineProperty(window, 'createLittleintro', { value: () => new Promise(() => {}) }));
-    await loading.goto(address);
-    await check(loading, 'loading');
+    const stuck = await serveFolder(pageWith(
+      "<script>Object.defineProperty(window, 'createLittleintro', { value: () => new Promise(() => {}) });</script>"));
+    const loading = await browser.newPage();
+    await loading.goto(stuck.url);
+    await audit(loading, 'loading');
     await loading.close();
 
     const warned = await browser.newPage();
     await warned.goto(address + '?keys=5=39,6=B9');
     await waitFor(warned, () => !document.getElementById('start').hidden);
-    await check(warned, 'a keys= link under its warning');
+    await audit(warned, 'a keys= link under its warning');
     await warned.close();
 
     const page = await open('?clock=00:00&keys=5=39,6=B9,200=01,201=81');
     await waitFor(page, () => document.getElementById('screen').dataset.reads >= 2);
-    await check(page, 'the title');
+    await audit(page, 'the title');
     await waitFor(page, () => document.getElementById('screen').width === 320);
-    await check(page, 'the first routine');
+    await audit(page, 'the first routine');
     await pressPause(page);
     await waitFor(page, () => document.getElementById('screen').dataset.paused === 'yes');
-    await check(page, 'paused');
+    await audit(page, 'paused');
     await pressPause(page);
     await waitFor(page, () => document.getElementById('screen').width === 640);
-    await check(page, 'the second routine');
+    await audit(page, 'the second routine');
     await page.keyboard.press('Escape');
     await waitFor(page, () => document.getElementById('screen').dataset.state === 'ended');
-    await check(page, 'ended');
+    await audit(page, 'ended');
     await page.close();
 
     const failed = await open('?clock=99:99');
-    await check(failed, 'failed');
+    await audit(failed, 'failed');
     await failed.close();
     for (const [what, found] of states) assert.deepEqual(found, [], what);
   });
 
-  test('Tab alone walks every control, and Enter and SPACE work them', async () => {
+  check('Tab alone walks every control, and Enter and SPACE work them', async () => {
     const page = await open('?clock=00:00');
     await waitForReads(page, 3);
     const order = [];
@@ -744,7 +915,7 @@ describe(`the page for every hand and eye in ${browserName}`, () => {
     await page.close();
   });
 
-  test('the pause holds the intro between two reads, and the picture stays the native one', async () => {
+  check('the pause holds the intro between two reads, and the picture stays the native one', async () => {
     const clock = '00:00';
     const page = await open(`?clock=${clock}&keys=5=39,6=B9`);
     await waitFor(page, () => document.getElementById('screen').width === 320);
@@ -763,7 +934,7 @@ describe(`the page for every hand and eye in ${browserName}`, () => {
     await page.close();
   });
 
-  test('where flashing can start the page says so first, and a keys= link waits for a key', async () => {
+  check('where flashing can start the page says so first, and a keys= link waits for a key', async () => {
     const warningOf = (page) => page.$eval('#warning', (warning) => warning.textContent);
     const page = await browser.newPage();
     await page.goto(address + '?keys=5=39,6=B9&clock=00:00');
@@ -777,11 +948,11 @@ describe(`the page for every hand and eye in ${browserName}`, () => {
     assert.equal(await page.$eval('#warning', (warning) => warning.hidden), true, 'at the pace, the bar has no warning');
     await page.close();
 
-    // The first visit in a browser waits too, once.
-    const context = await browser.createBrowserContext();
+    // The first visit to a site waits too, once (another server: another origin, its storage empty).
+    const site = await serveFolder(pageDir);
     for (const visit of ['first', 'second']) {
-      const fresh = await context.newPage();
-      await fresh.goto(address + '?clock=00:00');
+      const fresh = await browser.newPage();
+      await fresh.goto(site.url + '?clock=00:00');
       await waitFor(fresh, () => !document.getElementById('start').hidden || document.getElementById('screen').dataset.state !== 'loading');
       const warned = await fresh.$eval('#start', (start) => !start.hidden);
       assert.equal(warned, visit === 'first', `the ${visit} visit`);
@@ -789,14 +960,13 @@ describe(`the page for every hand and eye in ${browserName}`, () => {
       await waitForReads(fresh, 3);
       await fresh.close();
     }
-    await context.close();
 
     const fast = await open('?fps=200');
     assert.match(await warningOf(fast), /faster speeds flash more/);
     await fast.close();
   });
 
-  test('at 320 CSS pixels and at 200% and 400% zoom every control stays in reach', async () => {
+  check('at 320 CSS pixels and at 200% and 400% zoom every control stays in reach', async () => {
     // 400% of a 1280×1024 window is 320×256 CSS pixels, 200% is 640×512.
     for (const [width, height] of [[320, 256], [640, 512], [320, 568]]) {
       const page = await browser.newPage();
@@ -821,7 +991,7 @@ describe(`the page for every hand and eye in ${browserName}`, () => {
     }
   });
 
-  test('reduced motion starts paused on the title and holds the pace down', { skip: browserName !== 'chromium' && 'Firefox takes the setting only from its preferences' }, async () => {
+  check('reduced motion starts paused on the title and holds the pace down', async () => {
     const page = await browser.newPage();
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     await page.goto(address + '?fps=840');

@@ -37,16 +37,51 @@ export function saveScreenshot() {
   monitorPicture().toBlob((blob) => download(blob, name), 'image/png');
 }
 
-// A recording of the picture to WebM, by the browser's own MediaRecorder, at 640×480
-// for every mode (pixels repeated), one video frame a picture shown.
+// The first kind of video this browser's MediaRecorder makes, as [MIME type, file
+// extension]: WebM where it can (Chromium, Firefox), MP4 where it cannot (WebKit);
+// null where it makes neither, or has no MediaRecorder.
+function videoKind() {
+  if (typeof MediaRecorder !== 'function' || !HTMLCanvasElement.prototype.captureStream) return null;
+  return [['video/webm', 'webm'], ['video/mp4', 'mp4']].find(([type]) => MediaRecorder.isTypeSupported(type)) ?? null;
+}
+
+// A recording of the picture, by the browser's own MediaRecorder, at 640×480 for
+// every mode (pixels repeated), one video frame a picture shown. Where the browser
+// cannot record, or its recorder fails or makes an empty file, the button says so and
+// is turned off (its title tells why) instead of offering what cannot work.
 export const recording = {
   recorder: null,
+  kind: videoKind(),
+
+  // At the page's start: the button as this browser can use it.
+  offer() {
+    if (!this.kind) this.refuse('this browser cannot record video: its MediaRecorder makes neither WebM nor MP4');
+  },
+
+  refuse(why) {
+    picture.onShow = null;
+    this.recorder = null;
+    recordButton.classList.remove('on');
+    recordButton.disabled = true;
+    recordButton.textContent = 'Cannot record';
+    recordButton.title = 'littleintro: ' + why;
+    console.info(recordButton.title);
+  },
 
   toggle() {
     if (this.recorder) {
       this.recorder.stop();
       return;
     }
+    try {
+      this.start();
+    } catch (error) {
+      this.refuse('this browser\'s recorder failed: ' + String(error?.message ?? error).split('\n')[0]);
+    }
+  },
+
+  start() {
+    const [type, extension] = this.kind;
     const canvas = document.createElement('canvas');
     canvas.width = 640;
     canvas.height = 480;
@@ -54,14 +89,18 @@ export const recording = {
     const stream = canvas.captureStream(0);
     const track = stream.getVideoTracks()[0];
     const chunks = [];
-    this.recorder = new MediaRecorder(stream, { mimeType: 'video/webm' });
-    this.recorder.ondataavailable = (event) => chunks.push(event.data);
-    this.recorder.onstop = () => {
+    const recorder = new MediaRecorder(stream, { mimeType: type });
+    recorder.ondataavailable = (event) => chunks.push(event.data);
+    recorder.onerror = (event) => this.refuse('this browser\'s recorder failed: ' + (event.error?.message ?? 'an error'));
+    recorder.onstop = () => {
+      if (this.recorder !== recorder) return;  // (refused on the way)
       picture.onShow = null;
       this.recorder = null;
       recordButton.classList.remove('on');
       recordButton.textContent = 'Record';
-      download(new Blob(chunks, { type: 'video/webm' }), 'littleintro.webm');
+      const video = new Blob(chunks, { type });
+      if (video.size === 0) this.refuse(`this browser's recorder made an empty ${extension.toUpperCase()} file`);
+      else download(video, 'littleintro.' + extension);
     };
     picture.onShow = () => {
       context.imageSmoothingEnabled = false;
@@ -69,7 +108,8 @@ export const recording = {
       if (track.requestFrame) track.requestFrame();
     };
     picture.onShow();
-    this.recorder.start();
+    recorder.start();
+    this.recorder = recorder;
     recordButton.classList.add('on');
     recordButton.textContent = 'Stop recording';
   },

@@ -13,6 +13,7 @@ import { picture } from './picture.js';
 import { fail, setState, status } from './status.js';
 import { touch } from './touch.js';
 import { mustWarn, showWarning, waitToStart } from './warning.js';
+import { introWasm } from './wasm.js';
 
 // Where the browser asks for less motion, the intro's pace is held down as
 // --reduced-motion holds it, and each run starts paused on the title.
@@ -97,19 +98,25 @@ stage.addEventListener('pointerdown', (event) => {
 new ResizeObserver(() => picture.place()).observe(stage);
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 document.getElementById('screenshot').addEventListener('click', saveScreenshot);
+recording.offer();
 recordButton.addEventListener('click', () => recording.toggle());
 againButton.addEventListener('click', run);
 
 // The intro's files: a missing or broken littleintro.js leaves no module to make, and
 // a missing, truncated or corrupt .wasm ends in the module's abort; either way the
-// page says so at once instead of loading for ever.
+// page says so at once instead of loading for ever. A browser with no WebAssembly is
+// told that it is too old, which reloading does not mend.
 const firstLine = (what) => String(what?.message ?? what).split('\n')[0];
 const cannotLoad = (what) => fail(`littleintro: the intro could not be loaded (${firstLine(what)}); reloading the page may help`, false);
-if (typeof createLittleintro !== 'function') {
+const wasm = introWasm();
+if (!wasm) {
+  fail('littleintro: this browser is too old for the intro: it has no WebAssembly', false);
+} else if (typeof createLittleintro !== 'function') {
   cannotLoad('littleintro.js is missing or broken');
 } else {
   const onAbort = (why) => (Module ? fail('littleintro: the intro stopped: ' + firstLine(why), false) : cannotLoad(why));
-  createLittleintro({ page: pageImports, onAbort }).then((module) => {
+  const locateFile = (path, folder) => folder + (path.endsWith('.wasm') ? wasm : path);
+  createLittleintro({ page: pageImports, onAbort, locateFile }).then((module) => {
     setModule(module);
     picture.place();
     module._web_reduced_motion(reducedMotion ? 1 : 0);
@@ -123,5 +130,6 @@ if (typeof createLittleintro !== 'function') {
   }, cannotLoad);
 }
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  // (It keeps the one .wasm this browser runs.)
+  navigator.serviceWorker.register('service-worker.js?wasm=' + (wasm || 'littleintro.wasm')).catch(() => {});
 }

@@ -15,18 +15,26 @@ const sharpShader = {
     }`,
 };
 
+// WebGL only where the browser names the GPU that draws it. Never a WebGL drawn by the
+// CPU (SwiftShader, llvmpipe), which costs more than the 2D canvas it would replace:
+// the browser's compositor reads each frame back. Nor one whose browser will not say
+// what draws it: WebKit names every renderer "Apple GPU" (or the extension is missing),
+// and grants the context whatever draws it, so there the 2D canvas is the safe side.
+const cpuRenderer = /swiftshader|llvmpipe|softpipe|software|microsoft basic render/i;
+const unnamedRenderer = /^\s*(|apple gpu|webkit webgl|mozilla|generic renderer)\s*$/i;
+
+function gpuNamed() {
+  const probe = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
+  const info = probe?.getExtension('WEBGL_debug_renderer_info');
+  const renderer = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+  probe?.getExtension('WEBGL_lose_context')?.loseContext();  // (let it go at once)
+  return !!probe && !cpuRenderer.test(renderer) && !unnamedRenderer.test(renderer);
+}
+
 export function glPainter(canvas) {
-  // Never a WebGL drawn by the CPU (SwiftShader, llvmpipe), which costs many times the
-  // 2D canvas it would replace: the browser's compositor reads each frame back. (The
-  // tests set window.littleintroPainter to 'webgl' or 'canvas' to try each painter.)
+  // (The tests set window.littleintroPainter to 'webgl' or 'canvas' to try each painter.)
   if (window.littleintroPainter === 'canvas') return null;
-  if (window.littleintroPainter !== 'webgl') {
-    const probe = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
-    const info = probe?.getExtension('WEBGL_debug_renderer_info');
-    const renderer = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
-    probe?.getExtension('WEBGL_lose_context')?.loseContext();  // (let it go at once)
-    if (!probe || /swiftshader|llvmpipe|softpipe|software/i.test(renderer)) return null;
-  }
+  if (window.littleintroPainter !== 'webgl' && !gpuNamed()) return null;
   const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false });
   if (!gl) return null;
   const compile = (type, text) => {

@@ -15,7 +15,7 @@
 // mode; any other fault it cannot run ends the program with one line.
 //
 // The pace is kept by the timer's channel 2 (the speaker's, its output at port 61h
-// bit 5, the speaker itself off), counting down one refresh from each paced read.
+// bit 5, the speaker itself off), counting down to each refresh on a schedule.
 // Not by the VGA's retrace bit at 3DAh: emulators and virtual machines toggle it at
 // each read rather than at the refresh, and a flat panel's own refresh is not the
 // VGA mode's. The timer runs at 1,193,182 Hz on every PC.
@@ -138,7 +138,9 @@ monitorEntry:
     movl VECTOR(%ebp), %eax
     cmpl $MASTER_BASE, %eax
     jb exception
-    subl $MASTER_BASE - 0x08, %eax   // IRQ 0-7: vectors 08h-0Fh
+    jne 1f
+    incl irqTicks                    // the timer's, for the pace
+1:  subl $MASTER_BASE - 0x08, %eax   // IRQ 0-7: vectors 08h-0Fh
     cmpl $0x10, %eax
     jb reflect
     addl $0x70 - 0x10, %eax          // IRQ 8-15: vectors 70h-77h
@@ -238,29 +240,69 @@ taskCode:
     addl %edx, %esi
     ret
 
-// Waits for the refresh that the last paced read began (unless it is over), then
-// begins the next: channel 2 in mode 0 counts one refresh of the mode now set.
+// Waits for the refresh that the schedule is at, then schedules the next: channel 2
+// in mode 0 counts down to it, and on past 0, which tells how late a read came
+// (a frame that took long, QEMU's thread not run for a while) so that the next
+// refresh stays on the schedule and a few late reads catch up at once. A read more
+// than a timer tick (55 ms, two IRQ 0s) after the last, or further behind than a
+// few refreshes, starts the schedule again from now: on a PC slower than the
+// display nothing waits.
 pace:
     cmpb $0, paceBegun
-    je 2f
+    je 3f
 1:  inb $0x61, %al
     testb $0x20, %al
     jz 1b
-2:  inb $0x61, %al
+    movl irqTicks, %eax
+    subl scheduledAtTick, %eax
+    cmpl $2, %eax
+    jae 3f
+    movb $0x80, %al                  // latch channel 2: the ticks past 0, negated
+    outb %al, $0x43
+    inb $0x42, %al
+    movb %al, %ah
+    inb $0x42, %al
+    xchgb %al, %ah
+    negw %ax
+    movzwl %ax, %eax
+    addl owedTicks, %eax             // the lateness not yet caught up
+    call refreshTicks
+    leal (,%edx,4), %ebx             // at most four refreshes behind
+    cmpl %ebx, %eax
+    jae 3f
+    movl $1, %ebx                    // behind by a refresh or more: the next at once
+    subl %edx, %eax
+    jae 2f
+    negl %eax                        // on the schedule: the rest of this refresh
+    movl %eax, %ebx
+    xorl %eax, %eax
+2:  movl %eax, owedTicks
+    jmp 4f
+3:  call refreshTicks                // a new schedule from now
+    movl %edx, %ebx
+    movl $0, owedTicks
+4:  inb $0x61, %al
     andb $0xFC, %al                  // the speaker's data off
     orb $0x01, %al                   // channel 2's gate on
     outb %al, $0x61
     movb $0xB0, %al                  // channel 2, low then high byte, mode 0
     outb %al, $0x43
-    movw $TICKS_70HZ, %ax
-    cmpb $0x12, BIOS_MODE
-    jne 3f
-    movw $TICKS_60HZ, %ax
-3:  outb %al, $0x42
-    movb %ah, %al
+    movb %bl, %al
     outb %al, $0x42
+    movb %bh, %al
+    outb %al, $0x42
+    movl irqTicks, %eax
+    movl %eax, scheduledAtTick
     movb $1, paceBegun
     ret
+
+// EDX: the timer's ticks in one refresh of the mode now set.
+refreshTicks:
+    movl $TICKS_70HZ, %edx
+    cmpb $0x12, BIOS_MODE
+    jne 1f
+    movl $TICKS_60HZ, %edx
+1:  ret
 
 failed:
     movl VECTOR(%ebp), %eax
@@ -356,6 +398,10 @@ realModeIdt: .word 0x3FF
 programSp:   .word 0
 leaveTo:     .word 0
 paceBegun:   .byte 0
+    .balign 4
+irqTicks:    .long 0                 // IRQ 0s seen
+scheduledAtTick: .long 0             // irqTicks when the last refresh was scheduled
+owedTicks:   .long 0                 // how far the schedule is behind, in timer ticks
 faultVector: .word 0
 faultCs:     .word 0
 faultIp:     .word 0

@@ -2,15 +2,18 @@
 // LITTLE.COM asks of DOS and no more:
 //   - a check for a 386, which stops an older PC with one line before anything runs;
 //   - the program as DOS starts a .COM: LITTLE.COM found in the disk's root folder
-//     and read along its clusters (ProgramFile.S), behind a PSP at 0800:0000h
+//     and read along its clusters (ProgramFile.S) once, copied behind a PSP at 0800:0000h
 //     (int 20h at its start, the top of memory at 02h, blank FCBs, an empty command
 //     tail), the file at 100h, CS = DS = ES = SS = the PSP, SP = FFFEh over a zero word;
 //   - int 21h 4Ah, 48h and 49h over the conventional memory that int 12h reports,
 //     answering as DOS does, failures included (DosServices.S), and 4Ch and int 20h;
+//   - the program's keyboard reads paced to the display's refresh, from a
+//     virtual-8086 monitor (PacingMonitor.S), its bytes untouched;
 //   - after the program ends: 80x25 text, one line saying so, any key to run it
-//     again from a clean state (memory cleared, the file read again, a fresh PSP and
-//     blocks), ESC to restart the PC. A program that is missing, too large or
-//     unreadable gets one line saying which, and the same choice.
+//     again from a clean state (memory cleared, the file copied again, a fresh PSP
+//     and blocks), ESC to restart the PC. A program that is missing, too large or
+//     unreadable gets one line saying which, and the same choice (the disk is read
+//     again then).
 // It does not provide: files, devices, an environment, a command line, memory
 // control blocks in memory, any other int 21h function (refused with carry set,
 // AX = 1, and logged to port E9h when asked), or any other DOS interrupt. The BIOS
@@ -18,7 +21,8 @@
 //
 // The boot sector jumps here with DL the boot drive and SI its readSector.
 // The settings below are read at boot; make_image.py writes them (only the tests
-// change them): a cap on the memory in KiB, a clock to hold, and what to log.
+// and measurements change them): a cap on the memory in KiB, a clock to hold, what
+// to log, and the pacing off.
 #include "Layout.h"
 #undef i386  // the preprocessor's name for the target, not the .arch below
     .code16
@@ -321,9 +325,9 @@ readSectorAt: .word 0         // the boot sector's readSector
 programBytes: .word 0         // the size of the copy at PROGRAM_COPY; 0 until it is read
 needs386:    .asciz "This intro needs a 386 or later processor: this PC is halted."
 endLine:     .asciz "The intro has ended. Press a key to run it again, or ESC to restart the PC."
-tryAgainText: .ascii "A key tries again, ESC restarts the PC."
-emptyText:   .byte 0
-monitorFailedText: .asciz "The program did what the pacing cannot run. "
+tryAgainText: .asciz "A key tries again, ESC restarts the PC."
+emptyText:   .asciz ""
+monitorFailedText: .asciz "The pacing cannot run this program. "
 monitorFaultText: .asciz "pacing: fault "
 monitorAtText: .asciz " at "
 monitorColonText: .asciz ":"

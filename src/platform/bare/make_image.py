@@ -5,7 +5,7 @@ written here), and whose one file is LITTLE.COM, its bytes as built. The stub fi
 it through the root folder and the FAT, so that other files may be added with
 mtools (a folder for another loader, say): most of the floppy is left free.
 Any DOS or mtools sees an ordinary floppy with LITTLE.COM on it. With --cd, the
-floppy is also put on an El Torito CD that boots it by floppy emulation (xorriso).
+floppy is also put on a CD that boots it (make_cd.py).
 
 The stub's settings are for the tests and measurements: a cap on the memory, a
 clock held at a time, a log of the DOS services on port E9h, and the program's
@@ -13,11 +13,10 @@ reads left unpaced."""
 import argparse
 import os
 import re
-import shutil
 import struct
-import subprocess
 import sys
-import tempfile
+
+from make_cd import make_cd
 
 LAYOUT_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "Layout.h")
 
@@ -36,7 +35,6 @@ SETTINGS_MAGIC = b"LBS2"
 MOST_COM_BYTES = LAYOUT["PROGRAM_COPY_END"] - LAYOUT["PROGRAM_COPY"]  # the stub's copy of it
 MOST_STUB_BYTES = LAYOUT["STUB_END"] - LAYOUT["STUB_ADDRESS"]
 LOG_FLAGS = {"none": 0, "refused": 1, "all": 3}
-CD_DATE = "315532800"  # 1980-01-01, as the floppy's files, so that the CD is reproducible
 
 
 def fail(message):
@@ -123,23 +121,6 @@ def write(path, data):
         fail(f"cannot write {path}: {error.strerror}")
 
 
-def make_cd(image, path):
-    """The floppy as the boot image of an El Torito CD (floppy emulation), and as a
-    file on it."""
-    if not shutil.which("xorriso"):
-        fail("xorriso is needed for --cd (Debian's xorriso)")
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "littleintro.img"), "wb") as f:
-            f.write(image)
-        command = ["xorriso", "-as", "mkisofs", "-quiet", "-V", "LITTLEINTRO", "-o", f"{path}.part",
-                   "-b", "littleintro.img", "-c", "boot.cat", folder]
-        result = subprocess.run(command, env={**os.environ, "SOURCE_DATE_EPOCH": CD_DATE},
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        if result.returncode:
-            fail(f"xorriso failed: {result.stderr.strip()}")
-    os.replace(f"{path}.part", path)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("boot", help="the boot sector (512 bytes)")
@@ -159,7 +140,7 @@ def main():
     image = make_image(read(args.boot), stub, read(args.com), (args.memory_kib, args.clock, log, args.unpaced))
     write(args.output, image)
     if args.cd:
-        make_cd(image, args.cd)
+        make_cd(args.output, args.cd)
 
 
 if __name__ == "__main__":
