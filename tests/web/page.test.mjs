@@ -367,6 +367,7 @@ describe(`the page in ${browserName}`, () => {
       const served = await serveFolder(pageWith(`<script>${script}</script>`));
       const page = await open('');
       await page.goto(served.url + '?keys=5=39,6=B9');
+      await startPastWarning(page);
       await waitForReads(page, 5);
       await page.click('#record');
       await waitForReads(page, 5);
@@ -384,6 +385,7 @@ describe(`the page in ${browserName}`, () => {
     const served = await serveFolder(pageWith('<script>WebAssembly.validate = () => false;</script>'));
     const page = await open('');
     await page.goto(served.url + '?keys=5=39,6=B9&clock=00:00&fps=0&stop=100');
+    await startPastWarning(page);
     await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
     assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine, scalar');
     const loaded = await page.evaluate(async () => {
@@ -559,7 +561,7 @@ function pageWith(head) {
 // WebDriver's screens are CSS pixels at 1:1, where a phone's screen is smaller than the
 // second routine's picture: such an engine takes a desktop's screen for the sharp test.
 const scaledScreens = browserName !== 'webkit';
-const unscaledScreen = { width: 1300, height: 1000 };
+const unscaledScreen = { width: 1450, height: 1000 };  // (SPACE, ESC and Pause take a column beside the picture)
 
 // The box's pixels as the screen shows them.
 async function shownPixels(page, box) {
@@ -703,6 +705,7 @@ describe(`the page on a phone in ${browserName}`, () => {
       })();</script>`));
       const page = await browser.newPage();
       await page.goto(served.url + '?fps=0&stop=5');
+      await startPastWarning(page);
       await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
       const [painter, grants] = await page.evaluate(() => [document.getElementById('view').getContext('2d') ? 'canvas' : 'webgl',
         !!document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true })]);
@@ -717,6 +720,7 @@ describe(`the page on a phone in ${browserName}`, () => {
     const served = await serveFolder(pageWith(''));
     const page = await openPhone('');
     await page.goto(served.url + '?clock=00:00');
+    await startPastWarning(page);
     await waitForReads(page, 5);
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
