@@ -1,10 +1,13 @@
 // The share of a core that a paced run of the page takes: the CPU time of the whole
 // browser (every process; for WebKitGTK, its X server beside it) over ten seconds of
-// each phase, next to a blank page that only runs an animation-frame loop, in the
-// same browser and the same run; and the time from a load to the intro's first frame.
-// Give more than one build of the page to compare them side by side (each phase is
-// measured for each build in turn), and ENGINES to measure more than headless
-// Chromium (chromium, webkit: WebKitGTK's MiniBrowser under Xvfb, by WebDriver).
+// each phase, next to a blank page that only runs an animation-frame loop and to the
+// phase's floor (a page that only puts a changing picture of the phase's size into a
+// canvas of that size at each animation frame, which CSS scales, pixelated, to the
+// place the page's picture takes), in the same browser and the same run; and the time
+// from a load to the intro's first frame. Give more than one build of the page to
+// compare them side by side (each phase is measured for each build in turn), and
+// ENGINES to measure more than headless Chromium (chromium, webkit: WebKitGTK's
+// MiniBrowser under Xvfb, by WebDriver).
 //   node bench/page-cpu.mjs build-web/page [OTHER/page ...]
 //   (VIEW_WIDTH, VIEW_HEIGHT: the page's size; SECONDS_EACH: how long each phase;
 //    ENGINES=chromium,webkit; LOADS: how many loads are timed)
@@ -101,9 +104,28 @@ async function blankPage(engine) {
   return shares;
 }
 
+// A phase of the page, and the place (CSS pixels) and height of its picture.
 async function phase(engine, url, query, width) {
   const page = await open(engine, url + query);
   await page.waitForFunction((w) => document.getElementById('screen').width === w, {}, width);
+  const shares = await measure(engine.roots);
+  const place = await page.$eval('#view', (view) => view.getBoundingClientRect().toJSON());
+  const height = await page.$eval('#screen', (screen) => screen.height);
+  await page.close();
+  return { shares, place, height };
+}
+
+// The floor: a `width`×`height` picture, changed and put at every animation frame,
+// scaled by the browser to `place`.
+async function floorPage(engine, width, height, place) {
+  const page = await open(engine, 'data:text/html,' + encodeURIComponent(
+    `<body style="margin:0;background:#000"><canvas width="${width}" height="${height}" style="position:absolute;` +
+    `left:${place.x}px;top:${place.y}px;width:${place.width}px;height:${place.height}px;image-rendering:pixelated">` +
+    '</canvas><script>const context = document.querySelector("canvas").getContext("2d", { alpha: false });' +
+    `const image = context.createImageData(${width}, ${height}), words = new Uint32Array(image.data.buffer);` +
+    'let t = 0; const frame = () => { ++t; for (let i = 0; i < words.length; ++i) words[i] = 0xFF000000 | ' +
+    '(i * 2654435761 + t * 40503); context.putImageData(image, 0, 0); requestAnimationFrame(frame); }; frame();' +
+    '</script></body>'));
   const shares = await measure(engine.roots);
   await page.close();
   return shares;
@@ -136,14 +158,15 @@ for (const name of engines) {
       `median ${sorted[sorted.length >> 1].toFixed(0)} ms of ${loads} (${times.map((t) => t.toFixed(0)).join(', ')})`);
   }
   for (const [what, query, width] of phases) {
+    const sum = (shares) => shares.reduce((a, b) => a + b);
     const blank = await blankPage(engine);
-    const builds = [];
-    for (const [i, { url }] of servers.entries()) {
-      const shares = await phase(engine, url, query, width);
-      const ratio = shares.reduce((a, b) => a + b) / blank.reduce((a, b) => a + b);
-      builds.push(`${folders[i]} ${shareText(engine, shares)} (${ratio.toFixed(2)}x blank)`);
-    }
-    console.log(`${name}: ${what}: blank page ${shareText(engine, blank)}; ${builds.join('; ')}`);
+    const runs = [];
+    for (const { url } of servers) runs.push(await phase(engine, url, query, width));
+    const floor = await floorPage(engine, width, runs[0].height, runs[0].place);
+    const builds = runs.map(({ shares }, i) => `${folders[i]} ${shareText(engine, shares)} ` +
+      `(${(sum(shares) / sum(blank)).toFixed(2)}x blank, ${(sum(shares) / sum(floor)).toFixed(2)}x floor)`);
+    console.log(`${name}: ${what}: blank page ${shareText(engine, blank)}, floor page ${shareText(engine, floor)}; ` +
+      builds.join('; '));
   }
   await engine.browser.close();
 }

@@ -1,7 +1,7 @@
 // The page's server: every malformed request gets an answer, none ends the server,
 // and nothing outside the folder is served.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { spawn } from 'node:child_process';
 import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -17,6 +17,8 @@ let folder, server, port;
 before(async () => {
   folder = mkdtempSync(join(tmpdir(), 'serve-page-'));
   writeFileSync(join(folder, 'index.html'), 'the page\n');
+  mkdirSync(join(folder, 'sub'));
+  writeFileSync(join(folder, 'sub', 'index.html'), 'the page in a folder\n');
   writeFileSync(join(tmpdir(), 'serve-page-outside.txt'), 'outside\n');
   ({ server } = await servePage(folder));
   port = server.address().port;
@@ -27,14 +29,15 @@ after(() => {
   rmSync(folder, { recursive: true, force: true });
 });
 
-// Sends the bytes as they stand (no client tidies them) and returns the status line.
-function rawRequest(requestLine) {
+// Sends the bytes as they stand (no client tidies them) and returns the status line
+// (with `whole`, the whole head).
+function rawRequest(requestLine, whole = false) {
   return new Promise((resolve, reject) => {
     const socket = connect(port, '127.0.0.1');
     let reply = '';
     socket.setTimeout(5000, () => socket.destroy(new Error('no answer')));
     socket.on('data', (chunk) => (reply += chunk));
-    socket.on('end', () => resolve(reply.split('\r\n')[0]));
+    socket.on('end', () => resolve(whole ? reply.split('\r\n\r\n')[0] : reply.split('\r\n')[0]));
     socket.on('error', reject);
     socket.write(`${requestLine}\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`);
   });
@@ -57,6 +60,8 @@ const cases = [
   ['GET /no-such-file HTTP/1.1', 404],
   ['GET /?%%% HTTP/1.1', 200],
   ['GET /index.html HTTP/1.1', 200],
+  ['GET /sub HTTP/1.1', 301],
+  ['GET /sub/ HTTP/1.1', 200],
 ];
 
 test('malformed requests get an answer and leave the server up', async () => {
@@ -64,6 +69,14 @@ test('malformed requests get an answer and leave the server up', async () => {
     const reply = await rawRequest(line);
     assert.match(reply, new RegExp(`^HTTP/1\\.1 ${status} `), `${line}: ${reply}`);
     assert.match(await rawRequest('GET / HTTP/1.1'), /^HTTP\/1\.1 200 /, `the server is down after ${line}`);
+  }
+});
+
+test('a folder named without its slash is sent to its page, with the query', async () => {
+  for (const [target, location] of [['/sub', '/sub/'], ['/sub?keys=5=39#x', '/sub/?keys=5=39#x']]) {
+    const head = await rawRequest(`GET ${target} HTTP/1.1`, true);
+    assert.match(head, /^HTTP\/1\.1 301 /, target);
+    assert.ok(head.split('\r\n').includes(`Location: ${location}`), `${target}: ${head}`);
   }
 });
 

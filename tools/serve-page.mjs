@@ -7,7 +7,7 @@
 // cannot be read) and the server stays up: a page the user visits elsewhere can send
 // this one requests too.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { networkInterfaces } from 'node:os';
 import { extname, join, posix } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -48,6 +48,14 @@ async function serve(folder, request, response) {
   const path = requestedPath(request.url);
   if (path === null) return answer(response, 400, 'bad request');
   const file = join(folder, path);
+  // A folder named without its slash (/sub/intro) is its page, at /sub/intro/: the
+  // page's own files are fetched from beside it.
+  if (await stat(file).then((about) => about.isDirectory(), () => false)) {
+    const cut = request.url.search(/[?#]/);
+    const [route, rest] = cut < 0 ? [request.url, ''] : [request.url.slice(0, cut), request.url.slice(cut)];
+    response.writeHead(301, { Location: route + '/' + rest, 'Content-Type': 'text/plain; charset=utf-8' });
+    return response.end('moved\n');
+  }
   let body;
   try {
     body = await readFile(file);
@@ -61,7 +69,9 @@ async function serve(folder, request, response) {
 // Starts serving `folder` on `host` (every interface for '0.0.0.0'); resolves to the
 // page's address on this machine once listening, and rejects if the port cannot be had.
 export function servePage(folder, port = 0, host = '127.0.0.1') {
-  const server = createServer((request, response) => {
+  // An address as long as a browser sends (Chromium's reach 2 MB: a ?keys= of many
+  // events), where Node would stop at 16 KiB.
+  const server = createServer({ maxHeaderSize: 4 << 20 }, (request, response) => {
     serve(folder, request, response).catch(() => answer(response, 500, 'cannot serve this'));
   });
   return new Promise((resolve, reject) => {

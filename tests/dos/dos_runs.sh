@@ -156,6 +156,16 @@ for want in "65542 instructions in all" "little386: fault: a 32-bit offset beyon
   grep -qF "$want" "$work/report.txt" || fail "two slices: the report lacks '$want': $(cat "$work/report.txt")"
 done
 
+# --instruction-counts: each instruction of a frame (from one read of port 60h to the
+# next in the same mode) with its runs and work: in al,60h; mov cx,3; mov bx,8001h;
+# 0: mov ax,5; mul bx (a 16-bit multiplier, 3 times); loop 0b (taken twice);
+# in al,60h; mov ah,4Ch; int 21h.
+printf '\344\140\271\003\000\273\001\200\270\005\000\367\343\342\371\344\140\264\114\315\041' >"$work/counts.com"
+"$harness" --quiet "$work/counts.com" --instruction-counts "$work/counts.txt" || fail "the counted program exited $?"
+printf 'mode 03 frames 1\n0102 1 0\n0105 1 0\n0108 3 0\n010b 3 48\n010d 3 2\n010f 1 0\n' >"$work/counts-expected.txt"
+cmp -s "$work/counts.txt" "$work/counts-expected.txt" ||
+  fail "the instruction counts are not as expected: $(tr '\n' ' ' <"$work/counts.txt")"
+
 # Outputs the harness cannot write: a line and status 2 before the run for the
 # script's, a line and a failing status (never an abort) for the screen at the exit.
 mkfifo "$work/fifo"

@@ -34,6 +34,8 @@ const cannot = {
       'WebKitGTK\'s WebDriver has no BiDi: the page\'s console cannot be read',
     'taps alone go through the title, the freeze and both routines to the end, and replay headless': noTouch,
     'a quick tap at ?fps=2 is seen': noTouch,
+    'the record button records the picture to a video that decodes':
+      'WebKitGTK\'s recorder makes empty MP4 files, and has taken its page down on a busy machine',
     'at 320 CSS pixels and at 200% and 400% zoom every control stays in reach':
       'MiniBrowser\'s window is no narrower than about 450 CSS px',
     'reduced motion starts paused on the title and holds the pace down': 'WebKitGTK\'s WebDriver emulates no media feature',
@@ -282,6 +284,34 @@ describe(`the page in ${browserName}`, () => {
     await page.close();
   });
 
+  check('a long ?keys= (80,000 events) runs, through the heap; one over the bound says so', async () => {
+    const events = Array.from({ length: 80000 }, (_, i) => `${i + 5}=${i % 2 ? 'B9' : '39'}`).join(',');
+    const page = await open(`?keys=${events}&clock=00:00&fps=0&stop=40`);
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
+    assert.equal(await readsOf(page), 40);
+    await page.close();
+    if (browserName !== 'chromium') return;  // Firefox takes addresses of up to 1 MB
+    const over = await open(`?keys=${'5=39,'.repeat(270000)}`);
+    await waitFor(over, () => document.getElementById('screen').dataset.state === 'failed');
+    assert.equal(await over.$eval('#status', (status) => status.textContent),
+      'littleintro: keys: a value of at most 1048576 bytes, got 1350000');
+    await over.close();
+  });
+
+  check('a key held when the page loses the keyboard is released', async () => {
+    const page = await open('?clock=00:00');
+    await waitForReads(page, 5);
+    await page.keyboard.down('KeyA');
+    await waitFor(page, () => /=1E(,|$)/.test(document.getElementById('screen').dataset.keys));
+    await page.evaluate(() => dispatchEvent(new Event('blur')));
+    await waitFor(page, () => /=9E(,|$)/.test(document.getElementById('screen').dataset.keys));
+    await page.keyboard.up('KeyA');
+    await waitForReads(page, 3);
+    const keys = (await capture(page)).keys;
+    assert.equal(keys.split(',').map((e) => e.split('=')[1]).join(' '), '1E 9E', 'one release, at the blur');
+    await page.close();
+  });
+
   check('a scripted query runs as the command line does and stops at its read', async () => {
     const clock = '12:34';
     const keys = '5=39,6=B9,20=01,25=81';
@@ -327,31 +357,25 @@ describe(`the page in ${browserName}`, () => {
     }
   });
 
-  // Chromium and Firefox record WebM; WebKitGTK offers MP4 and makes an empty file,
-  // which the page must say rather than save.
-  check('the record button records the picture to a video that decodes, or says why it cannot', async () => {
+  // (WebKitGTK offers MP4 and makes an empty file, which the page must say rather than
+  // save: the next test has such a recorder, in every engine.)
+  check('the record button records the picture to a video that decodes', async () => {
     const page = await open('?keys=5=39,6=B9');
     await waitFor(page, () => document.getElementById('screen').width === 320);
     await page.click('#record');
     await waitForReads(page, 70);
     await page.click('#record');
-    await waitFor(page, () => window.downloads.length === 1 || document.getElementById('record').disabled);
+    await waitFor(page, () => window.downloads.length === 1);
     const [file] = await downloads(page);
-    if (!file) {
-      assert.equal(browserName, 'webkit', 'only WebKitGTK is known to record nothing');
-      const button = await page.$eval('#record', (record) => [record.textContent, record.title]);
-      assert.deepEqual(button, ['Cannot record', 'littleintro: this browser\'s recorder made an empty MP4 file']);
-    } else {
-      assert.match(file.name, /^littleintro\.(webm|mp4)$/);
-      const video = join(work, file.name);
-      writeFileSync(video, file.bytes);
-      const frames = execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-select_streams', 'v:0',
-        '-show_entries', 'stream=width,height,nb_read_frames', '-of', 'csv=p=0', video], { encoding: 'utf8' });
-      const [width, height, count] = frames.trim().split(',').map(Number);
-      assert.deepEqual([width, height], [640, 480]);
-      console.log(`${browserName}: ${file.name}: ${count} frames decoded`);
-      assert.ok(count >= 1, `${count} frames decoded`);
-    }
+    assert.match(file.name, /^littleintro\.(webm|mp4)$/);
+    const video = join(work, file.name);
+    writeFileSync(video, file.bytes);
+    const frames = execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-select_streams', 'v:0',
+      '-show_entries', 'stream=width,height,nb_read_frames', '-of', 'csv=p=0', video], { encoding: 'utf8' });
+    const [width, height, count] = frames.trim().split(',').map(Number);
+    assert.deepEqual([width, height], [640, 480]);
+    console.log(`${browserName}: ${file.name}: ${count} frames decoded`);
+    assert.ok(count >= 1, `${count} frames decoded`);
     assert.equal(await page.$eval('#record', (record) => record.classList.contains('on')), false);
     await page.close();
   });
@@ -362,6 +386,8 @@ describe(`the page in ${browserName}`, () => {
       ['no MediaRecorder', 'window.MediaRecorder = undefined;', /neither WebM nor MP4/],
       ['a recorder that throws', 'window.MediaRecorder = class { static isTypeSupported() { return true; } ' +
         'constructor() { throw new DOMException("refused", "NotSupportedError"); } };', /recorder failed: refused$/],
+      ['a recorder that records nothing', 'window.MediaRecorder = class { static isTypeSupported(type) { return type === "video/mp4"; } ' +
+        'start() {} stop() { this.onstop(); } };', /made an empty MP4 file$/],
     ];
     for (const [what, script, why] of cases) {
       const served = await serveFolder(pageWith(`<script>${script}</script>`));
@@ -371,6 +397,10 @@ describe(`the page in ${browserName}`, () => {
       await waitForReads(page, 5);
       await page.click('#record');
       await waitForReads(page, 5);
+      if (await page.$eval('#record', (record) => record.textContent === 'Stop recording')) {
+        await page.click('#record');
+        await waitForReads(page, 5);
+      }
       const [text, title, disabled, downloaded] = await page.$eval('#record', (record) =>
         [record.textContent, record.title, record.disabled, window.downloads.length]);
       assert.deepEqual([text, disabled, downloaded], ['Cannot record', true, 0], what);
@@ -412,6 +442,10 @@ describe(`the page in ${browserName}`, () => {
       ['?loop=yes', /^littleintro: loop: expected nothing or 1, got yes$/],
       ['?clock=00:00&clock=00:01', /^littleintro: clock: given twice$/],
       ['?keys=<b>5=zz</b>', /^littleintro: keys: .*got <b>5$/],  // as text, never as markup
+      // Control characters and turns of direction shown as escapes; a NUL ends nothing.
+      ['?keys=%00%1B[2J', /^littleintro: keys: .*got \\x00\\x1B\[2J$/],
+      ['?stop=20%0099', /^littleintro: stop: expected a whole number from 1 up, got 20\\x0099$/],
+      ['?clock=%E2%80%AE00:00', /^littleintro: clock: expected MM:SS, got \\u202E00:00$/],
     ];
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 640 });

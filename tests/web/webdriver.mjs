@@ -154,17 +154,17 @@ class Page {
   // narrower is as narrow as that, and says so.
   async setViewport({ width, height }) {
     const session = await this.current();
-    let inner;
-    for (let tries = 0; tries < 10; ++tries) {
-      inner = await this.evaluate(() => [innerWidth, innerHeight]);
-      if (inner[0] === width && inner[1] === height) return;
+    const inner = () => this.evaluate(() => [innerWidth, innerHeight]);
+    let now = await inner();
+    for (let tries = 0; tries < 10 && (now[0] !== width || now[1] !== height); ++tries) {
       const rect = await session.send('GET', '/window/rect');
-      await session.send('POST', '/window/rect', { width: rect.width + width - inner[0], height: rect.height + height - inner[1] });
-      await sleep(20 * tries);  // (a busy machine lays the page out again a little later)
+      await session.send('POST', '/window/rect', { width: rect.width + width - now[0], height: rect.height + height - now[1] });
+      // A busy machine lays the page out again a little later: until it holds still.
+      for (let last = []; String(now) !== String(last); await sleep(150)) [last, now] = [now, await inner()];
     }
-    inner = await this.evaluate(() => [innerWidth, innerHeight]);
-    if (inner[0] <= width || inner[1] !== height) throw new Error(`the viewport cannot be made ${width}x${height}`);
-    console.log(`webkit: a viewport of ${inner.join('x')} CSS px for ${width}x${height}: the window is no narrower`);
+    if (now[0] === width && now[1] === height) return;
+    if (now[0] <= width || now[1] !== height) throw new Error(`the viewport cannot be made ${width}x${height}`);
+    console.log(`webkit: a viewport of ${now.join('x')} CSS px for ${width}x${height}: the window is no narrower`);
   }
 
   // The box's pixels as the viewport shows them: { width, height, rgba }.

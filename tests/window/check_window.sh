@@ -77,13 +77,25 @@ for display in none :59999; do
         failed=1
     fi
 done
-# (The offscreen driver loads the GL libraries, whose leaks are not ours.)
+# Under the sanitizers too, with the leaks looked for: the libraries SDL loads for
+# the driver stay loaded to the end in that build, so that what they keep is theirs.
 for driver in offscreen dummy; do
     status=0
-    env -u DISPLAY SDL_VIDEODRIVER=$driver ASAN_OPTIONS=detect_leaks=0 timeout 10 "$program" --max-reads 5 \
-        2>err.txt || status=$?
+    env -u DISPLAY SDL_VIDEODRIVER=$driver timeout 10 "$program" --max-reads 5 2>err.txt || status=$?
     if [ "$status" -ne 3 ]; then
         echo "FAIL: SDL_VIDEODRIVER=$driver, asked for, did not run: status $status, $(cat err.txt)" >&2
+        failed=1
+    fi
+done
+# A whole run in the offscreen window: a script, a GIF, the window's pixels, and the
+# largest window smoothed all the way; it ends with status 0 (no leak reported).
+for args in "--record off.gif --capture-presented 30:off.png" "--scale 8 --filter linear"; do
+    status=0
+    # shellcheck disable=SC2086
+    env -u DISPLAY SDL_VIDEODRIVER=offscreen timeout 120 "$program" --clock 00:00 \
+        --keys 5=39,6=B9,20=01,25=81,125=01 $args 2>err.txt || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "FAIL: the offscreen window with $args: status $status, $(grep -m 3 -e ERROR -e 'leak of' err.txt)" >&2
         failed=1
     fi
 done

@@ -15,23 +15,42 @@ WebOptions options;
 std::string lastError;
 std::string lastNote;
 std::string screenText;
+// The name and the value of a query's pair, written by the page (web_query_text).
+std::string queryTexts[2];
+constexpr size_t kMostValueBytes = 1 << 20;  // a query's value, 100,000 key events and more
 }  // namespace
 
 extern "C" {
 
-// One name=value pair of the page's query; returns "" or a one-line reason. A name
-// that is not the page's is left alone: the note says so.
-EMSCRIPTEN_KEEPALIVE const char* web_option(const char* name, const char* value) {
+// Room for the name (0) or the value (1) of the next pair, `bytes` long, which the
+// page writes there: strings of any length pass through the heap, NUL bytes too,
+// never over the stack (a ?keys= of a megabyte would not fit on it).
+EMSCRIPTEN_KEEPALIVE char* web_query_text(int which, size_t bytes) {
+    std::string& text = queryTexts[which & 1];
+    text.assign(bytes, '\0');
+    return text.data();
+}
+
+// The pair the page has written; returns "" or a one-line reason, with its control
+// characters escaped (a NUL, an ESC, a turn of direction). A name that is not the
+// page's is left alone: the note says so.
+EMSCRIPTEN_KEEPALIVE const char* web_option() {
+    const std::string& name = queryTexts[0];
+    const std::string& value = queryTexts[1];
     lastNote.clear();
     if (!WebOptions::knows(name)) {
         lastNote = "ignoring the address's parameter " + printable(name) + ": the page takes " + WebOptions::names();
         return "";
     }
+    lastError.clear();
     try {
+        if (value.size() > kMostValueBytes) {
+            throw ScriptError{name + ": a value of at most " + std::to_string(kMostValueBytes) + " bytes, got " +
+                              std::to_string(value.size())};
+        }
         options.set(name, value);
-        lastError.clear();
     } catch (const ScriptError& error) {
-        lastError = error.message;
+        lastError = printable(error.message);
     }
     return lastError.c_str();
 }

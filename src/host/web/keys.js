@@ -75,6 +75,13 @@ export const keys = {
     }
   },
 
+  // The page has lost the keyboard (another window, another tab): no release of the
+  // keys held down will come, so each is released now, as the window does.
+  releaseAll() {
+    for (const code of Array.from(this.pressed)) this.send(code, false);
+    this.hostKeys.clear();
+  },
+
   // A press or release of the key KeyboardEvent.code names; false if it is not a PC key.
   send(code, down) {
     const usage = hidUsages[code];

@@ -15,6 +15,14 @@ import { touch } from './touch.js';
 import { mustWarn, showWarning, waitToStart } from './warning.js';
 import { introWasm } from './wasm.js';
 
+// A text of the query into the intro's memory, as its UTF-8 bytes with their length:
+// through the heap, whatever its length, with any NUL in it kept.
+function queryText(which, text) {
+  const bytes = new TextEncoder().encode(text);
+  const at = Module.ccall('web_query_text', 'number', ['number', 'number'], [which, bytes.length]);
+  Module.HEAPU8.set(bytes, at);
+}
+
 // Where the browser asks for less motion, the intro's pace is held down as
 // --reduced-motion holds it, and each run starts paused on the title.
 const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)').matches;
@@ -24,7 +32,9 @@ const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)').matches;
 // parameters (a shared link's tags) are left alone, with a line in the console.
 function takeQuery() {
   for (const [name, value] of new URLSearchParams(location.search)) {
-    const error = Module.ccall('web_option', 'string', ['string', 'string'], [name, value]);
+    queryText(0, name);
+    queryText(1, value);
+    const error = Module.ccall('web_option', 'string', [], []);
     if (error) {
       fail('littleintro: ' + error, true);
       return false;
@@ -79,6 +89,7 @@ const pageImports = {
 
 addEventListener('keydown', (event) => keys.down(event));
 addEventListener('keyup', (event) => keys.up(event));
+addEventListener('blur', () => keys.releaseAll());
 touch.listen(stage, undefined, ['touch', 'pen', 'mouse']);
 for (const button of document.querySelectorAll('#controls [data-key]')) {
   touch.listen(button, button.dataset.key, ['touch', 'pen', 'mouse']);

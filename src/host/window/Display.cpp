@@ -74,6 +74,11 @@ SDL_Window* openForeign(uint64_t id) {
                                      SDL_GetError() + "): is DISPLAY set, with an X server?"),
                            2};
     }
+    // Nothing of GL or Vulkan for it: the window is drawn into through its surface,
+    // shared memory that the X server reads, with no texture in between.
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_VULKAN, "0");
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
     if (window == nullptr) {
         throw DisplayError{printable("cannot draw into X window " + std::to_string(id) + ": " + SDL_GetError()), 2};
