@@ -470,6 +470,8 @@ describe(`the page in ${browserName}`, () => {
       assert.equal(await readsOf(page), 0, query);
     }
     await page.click('#plain-start');
+    await waitFor(page, () => location.search === '');
+    await startPastWarning(page);
     await waitForReads(page, 5);
     assert.equal(await page.$eval('#screen', (screen) => screen.dataset.state), 'running', 'the link starts the intro');
     await page.close();
