@@ -59,13 +59,17 @@ TEST(EmulatedPc, PortsAtStart) {
     EXPECT_EQ(machine.keyboardReads, 1u);
 }
 
-TEST(EmulatedPc, LocalClockIsBcd) {
+// Unfixed, registers 00h and 02h are the local time's seconds and minutes in BCD
+// (read between two looks at the time, in case a second turns meanwhile).
+TEST(EmulatedPc, LocalClockIsTheLocalTimeInBcd) {
+    auto bcd = [](int value) { return static_cast<uint8_t>((value / 10) << 4 | value % 10); };
     CmosClock clock;
-    for (uint8_t index : {0x00, 0x02}) {
-        uint8_t value = clock.read(index);
-        EXPECT_LE(value >> 4, 5);
-        EXPECT_LE(value & 0x0F, 9);
-    }
+    LocalTime before = localTime();
+    uint8_t minutes = clock.read(0x02), seconds = clock.read(0x00);
+    LocalTime after = localTime();
+    bool asBefore = minutes == bcd(before.minutes) && seconds == bcd(before.seconds);
+    bool asAfter = minutes == bcd(after.minutes) && seconds == bcd(after.seconds);
+    EXPECT_TRUE(asBefore || asAfter) << std::hex << int{minutes} << ":" << int{seconds};
 }
 
 TEST(EmulatedPc, MemoryRequests) {

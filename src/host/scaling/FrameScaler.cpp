@@ -117,7 +117,7 @@ bool FrameScaler::reshape(const DisplayFrame& picture, int width, int height, Sc
 // Keeps the picture's changed pixels as 0x00RRGGBB, scales their rows across, and
 // notes which columns of each row changed: the boxes' rows, in order, those of a
 // row that touch made one.
-void FrameScaler::takePicture(const DisplayFrame& picture, bool whole, const std::vector<DamageBox>& boxes) {
+void FrameScaler::takePicture(const DisplayFrame& picture, bool whole, std::span<const DamageBox> boxes) {
     changes_.clear();
     frameChanges_.clear();
     rowChanges_.assign(picture.height + 1, 0);

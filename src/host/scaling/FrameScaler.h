@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "host/scaling/DisplayGeometry.h"
@@ -64,7 +65,7 @@ private:
     };
 
     bool reshape(const DisplayFrame& picture, int width, int height, ScaleFilter filter);
-    void takePicture(const DisplayFrame& picture, bool whole, const std::vector<DamageBox>& boxes);
+    void takePicture(const DisplayFrame& picture, bool whole, std::span<const DamageBox> boxes);
     const uint32_t* sourceRow(int row) const { return source_.data() + size_t(row) * sourceWidth_; }
     uint32_t* scaledRow(int row) { return scaled_.data() + size_t(row) * (area_.width + kRunStep); }
     void scaleAcross(int row, Change source);

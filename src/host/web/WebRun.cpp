@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "host/keyboard/KeyboardQueue.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr int kStopped = 3;  // the status of a run halted at its stop read, as --max-reads
 
 // The boxes of the frame through its palette into the page's RGBA copy of the picture.
-void toRgba(const DisplayFrame& frame, const std::vector<DamageBox>& boxes, std::vector<uint8_t>& rgba) {
+void toRgba(const DisplayFrame& frame, std::span<const DamageBox> boxes, std::vector<uint8_t>& rgba) {
     rgba.resize(size_t{4} * frame.width * frame.height);
     for (const DamageBox& box : boxes) {
         for (uint32_t y = box.top; y < box.bottom; ++y) {
@@ -35,8 +36,8 @@ void toRgba(const DisplayFrame& frame, const std::vector<DamageBox>& boxes, std:
 // cost it more one by one than the one box around them all.
 constexpr size_t kMostPageBoxes = 8;
 
-std::vector<DamageBox> pageBoxes(const std::vector<DamageBox>& boxes) {
-    if (boxes.size() <= kMostPageBoxes) return boxes;
+std::vector<DamageBox> pageBoxes(std::span<const DamageBox> boxes) {
+    if (boxes.size() <= kMostPageBoxes) return {boxes.begin(), boxes.end()};
     DamageBox around = boxes.front();
     for (const DamageBox& box : boxes) {
         around = {std::min(around.left, box.left), std::min(around.top, box.top), std::max(around.right, box.right),
@@ -80,8 +81,8 @@ public:
         Damage since = frame.changedSince(shown_);
         shown_ = frame.serial;
         bool whole = since.all || since.paletteChanged;
-        if (whole) since.boxes.assign(1, {0, 0, frame.width, frame.height});
-        if (!since.empty()) toRgba(frame, since.boxes, rgba_);
+        const DamageBox all{0, 0, frame.width, frame.height};
+        if (!since.empty()) toRgba(frame, whole ? std::span(&all, 1) : since.boxes, rgba_);
         boxes_ = whole ? std::vector<DamageBox>{} : pageBoxes(since.boxes);
         page_show(rgba_.data(), frame.width, frame.height, static_cast<double>(machine.keyboardReads), !since.empty(),
                   boxes_.data(), static_cast<uint32_t>(boxes_.size()));

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // A box of a picture in its own pixels: columns [left, right) of rows [top, bottom).
@@ -11,10 +12,17 @@ struct DamageBox {
 
 // What changed in the picture since a frame drawn before (DisplayFrame::changedSince).
 struct Damage {
-    bool all = false;              // anything may have: a new size, or a frame the log no longer keeps
-    bool paletteChanged = false;   // a colour of the palette differs
-    std::vector<DamageBox> boxes;  // else the boxes whose numbers may differ, frame after frame (they may overlap)
+    bool all = false;             // anything may have: a new size, or a frame the log no longer keeps
+    bool paletteChanged = false;  // a colour of the palette differs
+    // Else the boxes whose numbers may differ, frame after frame (they may overlap):
+    // the newest frame's own, or those of several put together in `joined`.
+    std::span<const DamageBox> boxes;
+    std::vector<DamageBox> joined;
 
+    Damage() = default;
+    Damage(Damage&&) = default;  // (`boxes` stays on what it views)
+    Damage(const Damage&) = delete;
+    Damage& operator=(const Damage&) = delete;
     bool empty() const { return !all && !paletteChanged && boxes.empty(); }
 };
 
@@ -32,12 +40,12 @@ public:
     static constexpr size_t kMostFrames = 1024;
 
     // Keeps frame `serial` (the one after the last kept): its size, and what it
-    // changed from the frame before.
-    void keep(uint64_t serial, uint32_t width, uint32_t height, bool paletteChanged,
-              const std::vector<DamageBox>& damage);
-    // Adds to `into` what frames `drawn` + 1 to `through` (the last kept) changed;
-    // false if one of them or frame `drawn` is not kept, or had another size than
-    // width × height.
+    // changed from the frame before. The log takes the boxes, and leaves `damage`
+    // empty for the next frame's (with the room of a frame it no longer keeps).
+    void keep(uint64_t serial, uint32_t width, uint32_t height, bool paletteChanged, std::vector<DamageBox>& damage);
+    // Adds to `into.joined` what frames `drawn` + 1 to `through` (the last kept)
+    // changed; false if one of them or frame `drawn` is not kept, or had another
+    // size than width × height.
     bool addSince(uint64_t drawn, uint64_t through, uint32_t width, uint32_t height, Damage& into) const;
 
 private:
@@ -45,9 +53,9 @@ private:
         uint64_t serial;
         uint32_t width, height;
         bool paletteChanged;
-        size_t boxes;  // how many of `boxes_` are its own, after those of the frames before
+        std::vector<DamageBox> boxes;
     };
 
     std::vector<Frame> frames_;
-    std::vector<DamageBox> boxes_;
+    size_t boxes_ = 0;  // in all the frames kept
 };

@@ -32,6 +32,11 @@ Damage DisplayFrame::changedSince(uint64_t drawn) const {
         return since;
     }
     since.paletteChanged = since.paletteChanged || paletteChanged;
-    since.boxes.insert(since.boxes.end(), damage.begin(), damage.end());
+    if (since.joined.empty()) {  // the frame before was drawn: this one's damage is all of it
+        since.boxes = damage;
+    } else {
+        since.joined.insert(since.joined.end(), damage.begin(), damage.end());
+        since.boxes = since.joined;
+    }
     return since;
 }
