@@ -257,7 +257,7 @@ TEST(Options, HelpListsTheKeysAndDefaultsAndMatchesTheReadme) {
     std::string help = helpText();
     std::string manual = readme();
     ASSERT_FALSE(manual.empty()) << LITTLEINTRO_README;
-    for (const char* key : {"SPACE", "ESC", "Alt+Enter", "Ctrl+F5", "Ctrl+F7", "Ctrl+F11", "Ctrl+F12"}) {
+    for (const char* key : {"SPACE", "ESC", "Alt+Enter", "Ctrl+F5", "Ctrl+F7", "Ctrl+F11", "Ctrl+F12", "Pause"}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
         EXPECT_NE(manual.find("| " + std::string(key) + " |"), std::string::npos) << key;
     }

@@ -106,6 +106,8 @@ TEST(WindowKeys, HostKeysActOnceAndNeverReachThePort) {
         {SDL_SCANCODE_F7, KMOD_RCTRL, HostKey::Record},
         {SDL_SCANCODE_F11, KMOD_LCTRL, HostKey::Slower},
         {SDL_SCANCODE_F12, KMOD_LCTRL, HostKey::Faster},
+        {SDL_SCANCODE_PAUSE, KMOD_NONE, HostKey::Pause},
+        {SDL_SCANCODE_PAUSE, KMOD_LALT, HostKey::Pause},
     };
     for (const HostCase& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.key));
@@ -120,9 +122,15 @@ TEST(WindowKeys, HostKeysActOnceAndNeverReachThePort) {
         RoutedKey release = router.route(keyEvent(SDL_KEYUP, c.key));
         EXPECT_EQ(release.host, HostKey::None);
         EXPECT_EQ(release.bytes.size, 0);
-        // Without its modifier the same key is an ordinary one.
-        EXPECT_EQ(bytesOf(router.route(keyEvent(SDL_KEYDOWN, c.key)).bytes), bytesOf(pressBytes(c.key)));
+        // Without its modifier the same key is an ordinary one (Pause is the host's bare too).
+        if (c.key != SDL_SCANCODE_PAUSE) {
+            EXPECT_EQ(bytesOf(router.route(keyEvent(SDL_KEYDOWN, c.key)).bytes), bytesOf(pressBytes(c.key)));
+        }
     }
+    // Ctrl+Pause is Break, the PC's.
+    KeyRouter router;
+    EXPECT_EQ(bytesOf(router.route(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_PAUSE, KMOD_LCTRL)).bytes),
+              bytesOf(pressBytes(SDL_SCANCODE_PAUSE)));
 }
 
 TEST(WindowKeys, OrdinaryKeysPressRepeatAndRelease) {

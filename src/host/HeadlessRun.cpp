@@ -18,7 +18,7 @@ int runHeadless(const RunOptions& run, const RecordingOptions& recordingOptions)
     CaptureFiles files;
     ScriptPlayer player(run.script, run.maxReads, &files);
     player.offerWithoutKeys("--demo, or ");
-    ModePace pace(run.fps);
+    ModePace pace(run.fps, run.reducedMotion);
     FrameMaker frames;  // made only at the reads a snapshot or a recording wants them
     RecordingClips recordings(recordingOptions.requests, recordingOptions.settings, pace);
     std::string message;

@@ -29,7 +29,8 @@ constexpr const char* kWindowKeys =
     "  Ctrl+F5    save a screenshot, littleintro-NNNN.png, in --capture-dir\n"
     "  Ctrl+F7    start and stop recording\n"
     "  Ctrl+F11   halve the speed (down to 1/32)\n"
-    "  Ctrl+F12   double the speed (up to 32 times)\n"
+    "  Ctrl+F12   double the speed (up to 32 times; above 2x it flashes more)\n"
+    "  Pause      hold the intro and go on (Alt+Pause too)\n"
     "Closing the window ends the program at once, with status 0.";
 
 // The options as typed; each is checked, with its own message, once all are read.
@@ -192,7 +193,7 @@ void finishRecordingOptions(const OptionTexts& texts, HostOptions& options) {
         options.demo = options.demo || !texts.script.keys;
         options.run.loop = true;
     }
-    if (options.demo) options.run.script.keys = demoKeys(ModePace(options.run.fps));
+    if (options.demo) options.run.script.keys = demoKeys(ModePace(options.run.fps, options.run.reducedMotion));
     // At a fast pace the demo takes more reads than the usual limit allows: the limit
     // then runs from the demo's last key, unless one is given.
     if (options.demo && options.headless && !texts.script.maxReads) {
@@ -262,6 +263,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                    "Keyboard reads a second, from 0.01 to 10000; 0 runs as fast as it can "
                    "(default: the mode's refresh, 70.086 Hz or 59.94 Hz; Ctrl+F11 and Ctrl+F12 halve and double it).")
         ->type_name("RATE");
+    app.add_flag("--reduced-motion", options.run.reducedMotion,
+                 "Less motion: at most twice the mode's refresh, the second routine at 5 reads a second or "
+                 "fewer (under three flashes a second); the window starts paused on the title.");
     addWindowOptions(app, texts, options.window);
     addRecordingOptions(app, texts, options);
     try {

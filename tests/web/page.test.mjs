@@ -13,6 +13,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
+import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
@@ -35,6 +36,13 @@ const cannot = {
     'a quick tap at ?fps=2 is seen': noTouch,
     'the record button records the picture to a video that decodes':
       'WebKitGTK\'s recorder makes empty MP4 files, and has taken its page down on a busy machine',
+    'at 320 CSS pixels and at 200% and 400% zoom every control stays in reach':
+      'MiniBrowser\'s window is no narrower than about 450 CSS px',
+    'reduced motion starts paused on the title and holds the pace down': 'WebKitGTK\'s WebDriver emulates no media feature',
+  },
+  firefox: {
+    'reduced motion starts paused on the title and holds the pace down':
+      'Firefox takes prefers-reduced-motion from its preferences at launch alone',
   },
 };
 const check = (name, fn) => test(name, { skip: cannot[browserName]?.[name] ?? false }, fn);
@@ -92,7 +100,15 @@ async function open(query) {
   await page.setViewport({ width: 800, height: 640 });
   page.on('pageerror', (error) => console.error(`${browserName}: ${error.message}`));
   await page.goto(address + query);
+  await startPastWarning(page);
   return page;
+}
+
+// The first visit and a link with keys= wait under the flashing warning for a click
+// or a key: Start is clicked.
+async function startPastWarning(page) {
+  await waitFor(page, () => !document.getElementById('start').hidden || document.getElementById('screen').dataset.state !== 'loading');
+  if (await page.$eval('#start', (start) => !start.hidden)) await page.click('#start');
 }
 
 const readsOf = (page) => page.$eval('#screen', (screen) => Number(screen.dataset.reads));
@@ -377,6 +393,7 @@ describe(`the page in ${browserName}`, () => {
       const served = await serveFolder(pageWith(`<script>${script}</script>`));
       const page = await open('');
       await page.goto(served.url + '?keys=5=39,6=B9');
+      await startPastWarning(page);
       await waitForReads(page, 5);
       await page.click('#record');
       await waitForReads(page, 5);
@@ -398,6 +415,7 @@ describe(`the page in ${browserName}`, () => {
     const served = await serveFolder(pageWith('<script>WebAssembly.validate = () => false;</script>'));
     const page = await open('');
     await page.goto(served.url + '?keys=5=39,6=B9&clock=00:00&fps=0&stop=100');
+    await startPastWarning(page);
     await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
     assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine, scalar');
     const loaded = await page.evaluate(async () => {
@@ -452,6 +470,8 @@ describe(`the page in ${browserName}`, () => {
       assert.equal(await readsOf(page), 0, query);
     }
     await page.click('#plain-start');
+    await waitFor(page, () => location.search === '');
+    await startPastWarning(page);
     await waitForReads(page, 5);
     assert.equal(await page.$eval('#screen', (screen) => screen.dataset.state), 'running', 'the link starts the intro');
     await page.close();
@@ -462,6 +482,7 @@ describe(`the page in ${browserName}`, () => {
     const lines = [];
     page.on('console', (message) => lines.push(message.text()));
     await page.goto(address + '?utm_source=share&keys=5=39,6=B9&fbclid=Ab%0A1&clock=00:00&fps=0&stop=30');
+    await startPastWarning(page);
     await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
     assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine');
     const ignored = lines.filter((line) => line.startsWith('littleintro: ignoring'));
@@ -554,6 +575,7 @@ async function openPhone(query, viewport = phone) {
   await page.setViewport(browserName === 'chromium' ? viewport : screen);
   page.on('pageerror', (error) => console.error(`${browserName} (phone): ${error.message}`));
   await page.goto(address + query);
+  await startPastWarning(page);
   return page;
 }
 
@@ -575,7 +597,7 @@ function pageWith(head) {
 // WebDriver's screens are CSS pixels at 1:1, where a phone's screen is smaller than the
 // second routine's picture: such an engine takes a desktop's screen for the sharp test.
 const scaledScreens = browserName !== 'webkit';
-const unscaledScreen = { width: 1300, height: 1000 };
+const unscaledScreen = { width: 1450, height: 1000 };  // (SPACE, ESC and Pause take a column beside the picture)
 
 // The box's pixels as the screen shows them.
 async function shownPixels(page, box) {
@@ -675,6 +697,7 @@ describe(`the page on a phone in ${browserName}`, () => {
       const served = await serveFolder(pageWith(`<script>window.littleintroPainter = '${painter}';</script>`));
       await page.setViewport(scaledScreens ? { ...phone, width: 844, height: 390 } : unscaledScreen);
       await page.goto(served.url + '?keys=5=39,6=B9,20=01,25=81&clock=00:00&fps=0&stop=124');
+      await startPastWarning(page);
       await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
       assert.equal(await page.$eval('#view', (view) => (view.getContext('2d') ? 'canvas' : 'webgl')), painter);
       const shot = await capture(page);
@@ -718,6 +741,7 @@ describe(`the page on a phone in ${browserName}`, () => {
       })();</script>`));
       const page = await browser.newPage();
       await page.goto(served.url + '?fps=0&stop=5');
+      await startPastWarning(page);
       await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
       const [painter, grants] = await page.evaluate(() => [document.getElementById('view').getContext('2d') ? 'canvas' : 'webgl',
         !!document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true })]);
@@ -732,6 +756,7 @@ describe(`the page on a phone in ${browserName}`, () => {
     const served = await serveFolder(pageWith(''));
     const page = await openPhone('');
     await page.goto(served.url + '?clock=00:00');
+    await startPastWarning(page);
     await waitForReads(page, 5);
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
@@ -743,6 +768,7 @@ describe(`the page on a phone in ${browserName}`, () => {
     served.server.closeAllConnections();
     await page.setOfflineMode?.(true);
     await page.goto(served.url + '?keys=5=39,6=B9&clock=00:00&fps=0&stop=30&utm_source=offline');
+    await startPastWarning(page);
     await waitFor(page, () => document.getElementById('screen').dataset.state === 'stopped');
     assertSamePicture({ ...(await capture(page)), keys: '5=39,6=B9' }, '00:00', 'the first routine, offline');
     const cache = await page.evaluate(async () => (await caches.keys()).join());
@@ -813,6 +839,217 @@ describe(`the page on a phone in ${browserName}`, () => {
       const png = readPngBytes(Buffer.from(data, 'base64'));
       return [sizes, `${png.width}x${png.height}`];
     }), [['192x192', '192x192'], ['512x512', '512x512']]);
+    await page.close();
+  });
+});
+
+// The page for every hand and eye: axe-core finds nothing in any state, Tab alone
+// reaches and works every control, the pause holds the picture between two reads,
+// and where flashing can start the page says so first.
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+async function violations(page) {
+  // eslint-disable-next-line no-eval
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate((source) => (0, eval)(source), axeSource);
+  const found = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] })).violations
+    .map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+  return found;
+}
+
+const stateOf = (page) => page.$eval('#screen', (screen) => screen.dataset.state);
+const focused = (page) => page.evaluate(() => {
+  const element = document.activeElement;
+  return element === document.body ? 'body' : element.id || element.dataset.key || element.textContent.trim();
+});
+// The Pause key: puppeteer cannot press it in Firefox, so the page gets its events.
+const pressPause = (page) => page.evaluate(() => {
+  for (const type of ['keydown', 'keyup']) document.activeElement.dispatchEvent(new KeyboardEvent(type, { code: 'Pause', key: 'Pause', bubbles: true }));
+});
+
+describe(`the page for every hand and eye in ${browserName}`, () => {
+  check('axe-core finds no violation in any state', async () => {
+    const states = [];
+    const audit = async (page, what) => states.push([what, await violations(page)]);
+
+    // An intro that never finishes loading.
+    const stuck = await serveFolder(pageWith(
+      "<script>Object.defineProperty(window, 'createLittleintro', { value: () => new Promise(() => {}) });</script>"));
+    const loading = await browser.newPage();
+    await loading.goto(stuck.url);
+    await audit(loading, 'loading');
+    await loading.close();
+
+    const warned = await browser.newPage();
+    await warned.goto(address + '?keys=5=39,6=B9');
+    await waitFor(warned, () => !document.getElementById('start').hidden);
+    await audit(warned, 'a keys= link under its warning');
+    await warned.close();
+
+    const page = await open('?clock=00:00&keys=5=39,6=B9,200=01,201=81');
+    await waitFor(page, () => document.getElementById('screen').dataset.reads >= 2);
+    await audit(page, 'the title');
+    await waitFor(page, () => document.getElementById('screen').width === 320);
+    await audit(page, 'the first routine');
+    await pressPause(page);
+    await waitFor(page, () => document.getElementById('screen').dataset.paused === 'yes');
+    await audit(page, 'paused');
+    await pressPause(page);
+    await waitFor(page, () => document.getElementById('screen').width === 640);
+    await audit(page, 'the second routine');
+    await page.keyboard.press('Escape');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'ended');
+    await audit(page, 'ended');
+    await page.close();
+
+    const failed = await open('?clock=99:99');
+    await audit(failed, 'failed');
+    await failed.close();
+    for (const [what, found] of states) assert.deepEqual(found, [], what);
+  });
+
+  check('Tab alone walks every control, and Enter and SPACE work them', async () => {
+    const page = await open('?clock=00:00');
+    await waitForReads(page, 3);
+    const order = [];
+    for (let i = 0; i < 8; ++i) {
+      await page.keyboard.press('Tab');
+      order.push(await focused(page));
+    }
+    assert.deepEqual(order, ['picture', 'Space', 'Escape', 'pause', 'fullscreen', 'screenshot', 'record', 'MIT licence'],
+      'the picture, its controls, then the bar');
+    for (let i = 0; i < 7; ++i) {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+    }
+    assert.equal(await focused(page), 'picture', 'and back by Shift+Tab');
+    // The picture has the focus: SPACE is the intro's.
+    await hold(page, ' ');
+    await waitFor(page, () => document.getElementById('screen').width === 320);
+    // The Pause button by Enter holds the intro; SPACE on it goes on.
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'pause');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.getElementById('screen').dataset.paused === 'yes');
+    assert.match(await page.$eval('#status', (line) => line.textContent), /^Paused \(First routine\)/);
+    await page.keyboard.press(' ');
+    await waitFor(page, () => document.getElementById('screen').dataset.paused === '');
+    // The ESC button by Enter: on to the second routine, and again to the end.
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal(await focused(page), 'Escape');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.getElementById('screen').width === 640);
+    await waitForReads(page, 5);
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'ended');
+    // Run it again, reached by Tab.
+    for (let i = 0; i < 3 && (await focused(page)) !== 'again'; ++i) await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'again');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.getElementById('screen').dataset.state === 'running');
+    // A clicked button keeps the focus.
+    await page.click('#screenshot');
+    assert.equal(await focused(page), 'screenshot');
+    await page.close();
+  });
+
+  check('the pause holds the intro between two reads, and the picture stays the native one', async () => {
+    const clock = '00:00';
+    const page = await open(`?clock=${clock}&keys=5=39,6=B9`);
+    await waitFor(page, () => document.getElementById('screen').width === 320);
+    await waitForReads(page, 20);
+    await pressPause(page);
+    await waitFor(page, () => document.getElementById('screen').dataset.paused === 'yes');
+    const held = await capture(page);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const later = await capture(page);
+    assert.equal(later.reads, held.reads, 'no read while paused');
+    assert.equal(later.rgba, held.rgba, 'the picture held');
+    assertSamePicture({ ...held, keys: '5=39,6=B9' }, clock, 'the first routine, paused');
+    await page.click('#pause');
+    await waitForReads(page, 10);
+    assert.equal(await page.$eval('#screen', (screen) => screen.dataset.paused), '');
+    await page.close();
+  });
+
+  check('where flashing can start the page says so first, and a keys= link waits for a key', async () => {
+    const warningOf = (page) => page.$eval('#warning', (warning) => warning.textContent);
+    const page = await browser.newPage();
+    await page.goto(address + '?keys=5=39,6=B9&clock=00:00');
+    await waitFor(page, () => !document.getElementById('start').hidden);
+    assert.match(await page.$eval('#message-text', (text) => text.textContent), /runs the intro by itself.*rapidly changing images/);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await readsOf(page), 0, 'nothing runs under the warning');
+    await page.keyboard.press('KeyA');
+    await waitFor(page, () => document.getElementById('screen').width === 320);
+    assert.equal((await capture(page)).keys, '', 'the key that started it did not reach the intro');
+    assert.equal(await page.$eval('#warning', (warning) => warning.hidden), true, 'at the pace, the bar has no warning');
+    await page.close();
+
+    // The first visit to a site waits too, once (another server: another origin, its storage empty).
+    const site = await serveFolder(pageDir);
+    for (const visit of ['first', 'second']) {
+      const fresh = await browser.newPage();
+      await fresh.goto(site.url + '?clock=00:00');
+      await waitFor(fresh, () => !document.getElementById('start').hidden || document.getElementById('screen').dataset.state !== 'loading');
+      const warned = await fresh.$eval('#start', (start) => !start.hidden);
+      assert.equal(warned, visit === 'first', `the ${visit} visit`);
+      if (warned) await fresh.click('#start');
+      await waitForReads(fresh, 3);
+      await fresh.close();
+    }
+
+    const fast = await open('?fps=200');
+    assert.match(await warningOf(fast), /faster speeds flash more/);
+    await fast.close();
+  });
+
+  check('at 320 CSS pixels and at 200% and 400% zoom every control stays in reach', async () => {
+    // 400% of a 1280×1024 window is 320×256 CSS pixels, 200% is 640×512.
+    for (const [width, height] of [[320, 256], [640, 512], [320, 568]]) {
+      const page = await browser.newPage();
+      await page.setViewport({ width, height });
+      await page.goto(address + '?clock=00:00');
+      await startPastWarning(page);
+      await waitForReads(page, 3);
+      const out = await page.evaluate(() => {
+        const missing = [];
+        for (const element of document.querySelectorAll('button:not([hidden]), a:not([hidden]), #keys, #status, #warning:not([hidden])')) {
+          element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+          const box = element.getBoundingClientRect();
+          if (box.width < 1 || box.height < 1 || box.left < 0 || box.right > innerWidth + 0.5 || box.top < 0 || box.bottom > innerHeight + 0.5) {
+            missing.push(`${element.id || element.textContent.trim()} at ${Math.round(box.left)},${Math.round(box.top)} ${Math.round(box.width)}x${Math.round(box.height)}`);
+          }
+        }
+        if (document.documentElement.scrollWidth > innerWidth) missing.push(`the page is ${document.documentElement.scrollWidth} wide`);
+        return missing;
+      });
+      assert.deepEqual(out, [], `${width}x${height}`);
+      await page.close();
+    }
+  });
+
+  check('reduced motion starts paused on the title and holds the pace down', async () => {
+    const page = await browser.newPage();
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await page.goto(address + '?fps=840');
+    await startPastWarning(page);
+    await waitFor(page, () => document.getElementById('screen').dataset.paused === 'yes');
+    const reads = await readsOf(page);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await readsOf(page), reads, 'paused on the title');
+    assert.match(await page.$eval('#screen-text', (text) => text.textContent), /Press SPACE to continue!/, 'the title as text');
+    assert.match(await page.$eval('#warning', (warning) => warning.textContent), /^Slowed for reduced motion$/);
+    await pressPause(page);
+    const rate = await page.evaluate(async () => {
+      const screen = document.getElementById('screen');
+      const [first, start] = [Number(screen.dataset.reads), performance.now()];
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      return (Number(screen.dataset.reads) - first) * 1000 / (performance.now() - start);
+    });
+    assert.ok(rate > 70 && rate < 2 * 70.086 * 1.05, `${rate} reads a second at ?fps=840, held to twice the refresh`);
     await page.close();
   });
 });

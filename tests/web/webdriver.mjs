@@ -21,7 +21,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // WebDriver's codes of the keys the tests press, by puppeteer's names (KeyA, Digit1 and
 // Numpad7 by rule: a letter or digit is its own character).
 const keyCodes = {
-  Escape: '\uE00C', Enter: '\uE007', Control: '\uE009', Alt: '\uE00A', Shift: '\uE008', ' ': ' ',
+  Escape: '\uE00C', Enter: '\uE007', Control: '\uE009', Alt: '\uE00A', Shift: '\uE008', ' ': ' ', Tab: '\uE004',
   Delete: '\uE017', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
   ShiftRight: '\uE050', NumpadMultiply: '\uE024', F11: '\uE03B',
 };

@@ -19,6 +19,8 @@ struct RunOptions {
     // --fps: ticks (keyboard reads) a second, 0 for as fast as it can; by default
     // the mode's refresh (ModePace.h).
     std::optional<double> fps;
+    // --reduced-motion: the pace held down (ModePace.h); the window starts paused.
+    bool reducedMotion = false;
     // --loop: the intro starts again from the title when it ends, its keys again too.
     bool loop = false;
 };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "host/run/ModePace.h"
 #include "host/run/OptionValue.h"
 #include "host/web/WebOptions.h"
 #include "host/web/WebRun.h"
@@ -13,6 +14,7 @@ namespace {
 WebOptions options;
 std::string lastError;
 std::string lastNote;
+std::string screenText;
 // The name and the value of a query's pair, written by the page (web_query_text).
 std::string queryTexts[2];
 constexpr size_t kMostValueBytes = 1 << 20;  // a query's value, 100,000 key events and more
@@ -79,5 +81,25 @@ EMSCRIPTEN_KEEPALIVE int web_run() { return runInPage(options); }
 // A key of the page, by HID usage: the byte the port now holds, or -1.
 EMSCRIPTEN_KEEPALIVE int web_key(int usage, int down) {
     return pressKeyInPage(static_cast<uint16_t>(usage), down != 0);
+}
+
+// The browser asks for reduced motion (prefers-reduced-motion): the pace is held down
+// as --reduced-motion holds it, from the next run on.
+EMSCRIPTEN_KEEPALIVE void web_reduced_motion(int reduced) { options.run.reducedMotion = reduced != 0; }
+
+// 1 if the run's pace goes above twice the refresh in any mode, where the intro
+// flashes more than the original.
+EMSCRIPTEN_KEEPALIVE int web_flashes_more() {
+    ModePace pace(options.run.fps, options.run.reducedMotion);
+    return pace.flashesMore(0x03) || pace.flashesMore(0x13) || pace.flashesMore(0x12) ? 1 : 0;
+}
+
+// The display mode of the run going on, or -1.
+EMSCRIPTEN_KEEPALIVE int web_mode() { return modeInPage(); }
+
+// The text on the screen in a text mode (see textInPage), or "".
+EMSCRIPTEN_KEEPALIVE const char* web_screen_text() {
+    screenText = textInPage();
+    return screenText.c_str();
 }
 }

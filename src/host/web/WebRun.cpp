@@ -55,7 +55,9 @@ KeyboardQueue keyLine;  // the page's keys on their way to the port
 class PageSession {
 public:
     explicit PageSession(const WebOptions& options)
-        : options_(options), pace_(options.run.fps), player_(options.run.script, options.run.maxReads, nullptr) {}
+        : options_(options),
+          pace_(options.run.fps, options.run.reducedMotion),
+          player_(options.run.script, options.run.maxReads, nullptr) {}
 
     void onRead(PcMachine& machine) {
         if (!page_tick_due(pace_.ticksPerSecond(machine.vga.mode))) {
@@ -135,4 +137,23 @@ int pressKeyInPage(uint16_t usage, bool down) {
     if (running == nullptr || bytes.size == 0) return -1;
     keyLine.send(bytes);
     return bytes.lastOr(0);
+}
+
+int modeInPage() { return running == nullptr ? -1 : running->vga.mode; }
+
+std::string textInPage() {
+    if (running == nullptr || running->vga.mode != 0x03) return "";
+    constexpr int kColumns = 80, kRows = 25;
+    std::string text;
+    for (int row = 0; row < kRows; ++row) {
+        std::string line;
+        for (int column = 0; column < kColumns; ++column) {
+            uint8_t c = running->vga.text[2 * (row * kColumns + column)];
+            line += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : ' ';
+        }
+        size_t end = line.find_last_not_of(' ');
+        size_t start = line.find_first_not_of(' ');
+        if (end != std::string::npos) text += line.substr(start, end - start + 1) + "\n";
+    }
+    return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct WebOptions;
 
@@ -14,3 +15,10 @@ int runInPage(const WebOptions& options);
 // page_key reports when a read takes it. Returns that byte, or -1 if the key sends
 // nothing or no run is going on.
 int pressKeyInPage(uint16_t usage, bool down);
+
+// The mode of the run going on (03h, 13h or 12h), or -1 when none is.
+int modeInPage();
+
+// The text on the screen of the run going on, in a text mode: its rows that hold
+// anything, as lines of text (the title for a screen reader); "" in a graphics mode.
+std::string textInPage();

@@ -4,3 +4,5 @@ export const view = document.getElementById('view');      // what the viewer see
 export const stage = document.getElementById('stage');    // the picture's place: the largest 4:3 area in it
 export const recordButton = document.getElementById('record');
 export const againButton = document.getElementById('again');
+export const pictureBox = document.getElementById('picture');  // the focusable image around #view
+export const pauseButton = document.getElementById('pause');

@@ -1,6 +1,7 @@
 import { screenCanvas } from './elements.js';
 import { toggleFullscreen } from './fullscreen.js';
 import { Module } from './intro.js';
+import { togglePause } from './pause.js';
 
 // KeyboardEvent.code → USB HID usage id (the intro's keyboard table takes usages).
 // Browsers report the ISO key beside Enter (usage 32h) as Backslash, so 32h has no name.
@@ -26,9 +27,15 @@ const hidUsages = (() => {
 
 // The keys: each mapped key goes to the port as the PC keyboard sends it (the
 // browser's key repeat stands for the typematic), and the page's scrolling keys do
-// not scroll. Keys with Ctrl or Meta held are the browser's; Alt+Enter is the page's.
+// not scroll. Keys with Ctrl or Meta held are the browser's; Alt+Enter and Pause (or
+// Alt+Pause) are the page's. Tab and Shift+Tab always move the focus, and a focused
+// button or link keeps Enter and SPACE, to act on them: the intro has SPACE while
+// the picture or the page itself has the focus.
 // The intro's module puts each key's byte in line for the port and says at which read
 // it came (noted): #screen's data-keys keeps that as a --keys script, to replay the run.
+const controlKeys = ['Enter', 'NumpadEnter', 'Space'];
+const onControl = (target) => target instanceof Element && target.closest('button, a, input, select, textarea') !== null;
+
 export const keys = {
   log: new Map(),   // read → the byte the port held from that read on
   hostKeys: new Set(),
@@ -47,6 +54,13 @@ export const keys = {
       toggleFullscreen();
       return;
     }
+    if (event.code === 'Pause') {
+      event.preventDefault();
+      this.hostKeys.add(event.code);
+      togglePause();
+      return;
+    }
+    if (event.code === 'Tab' || (onControl(event.target) && controlKeys.includes(event.code))) return;
     if (this.send(event.code, true)) event.preventDefault();
   },
 

@@ -3,7 +3,10 @@
 // each frame the ticks due since the schedule began are run without sleeping, and
 // the intro sleeps from the last of them to the next frame. A schedule a quarter of a
 // second behind (a hidden tab) starts afresh, so that no burst follows a stall.
+// Paused, no tick is due: the intro sleeps in the read it has come to, its picture
+// held, until the pause ends and the schedule starts afresh.
 export const pace = {
+  paused: false,
   rate: -1,       // ticks a second, 0 for as fast as it can
   start: 0,       // when tick 0 was due, in ms
   next: 0,        // the tick the next read stands for
@@ -16,11 +19,17 @@ export const pace = {
     this.due = 0;
   },
 
+  setPaused(paused) {
+    if (this.paused && !paused) this.restart(performance.now());
+    this.paused = paused;
+  },
+
   tickDue(rate) {
     if (rate !== this.rate) {
       this.rate = rate;
       this.restart(performance.now());
     }
+    if (this.paused) return false;
     if (rate === 0) return performance.now() < this.batchEnd;
     if (this.next > this.due) return false;
     this.next++;
@@ -29,6 +38,7 @@ export const pace = {
 
   // At a frame: true if the intro may go on (the read it sleeps in is due).
   frame(now) {
+    if (this.paused) return false;
     if (this.rate === 0) {
       this.batchEnd = now + 12;
       return true;

@@ -3,14 +3,16 @@
 // `pageImports` at each read of its keyboard port (PageImports.js); the page calls it
 // through its exports (WebMain.cpp).
 import { saveScreenshot, recording } from './capture.js';
-import { againButton, recordButton, screenCanvas, stage } from './elements.js';
+import { againButton, pauseButton, pictureBox, recordButton, screenCanvas, stage } from './elements.js';
 import { toggleFullscreen } from './fullscreen.js';
 import { Module, setModule } from './intro.js';
 import { keys } from './keys.js';
 import { pace } from './pace.js';
+import { setPaused, togglePause } from './pause.js';
 import { picture } from './picture.js';
-import { fail, setState } from './status.js';
+import { fail, setState, status } from './status.js';
 import { touch } from './touch.js';
+import { mustWarn, showWarning, waitToStart } from './warning.js';
 import { introWasm } from './wasm.js';
 
 // A text of the query into the intro's memory, as its UTF-8 bytes with their length:
@@ -20,6 +22,10 @@ function queryText(which, text) {
   const at = Module.ccall('web_query_text', 'number', ['number', 'number'], [which, bytes.length]);
   Module.HEAPU8.set(bytes, at);
 }
+
+// Where the browser asks for less motion, the intro's pace is held down as
+// --reduced-motion holds it, and each run starts paused on the title.
+const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)').matches;
 
 // The address's query, ?keys=5=39,6=B9&clock=12:34&fps=0&stop=R&loop, handed to the
 // intro's own parser; false (and the reason on the page) if a value is bad. Other
@@ -45,6 +51,7 @@ async function run() {
   screenCanvas.dataset.keys = '';
   pace.rate = -1;
   setState('running', 'Running.');
+  setPaused(reducedMotion);
   try {
     const status = await Module.ccall('web_run', 'number', [], [], { async: true });
     if (status === 0) setState('ended', 'The intro has ended.');
@@ -75,6 +82,7 @@ const pageImports = {
   showReads(reads) {
     keys.reads = reads;
     screenCanvas.dataset.reads = reads;
+    status.noteMode(Module._web_mode());
   },
   key: (reads, byte) => keys.noted(reads, byte),
 };
@@ -82,10 +90,21 @@ const pageImports = {
 addEventListener('keydown', (event) => keys.down(event));
 addEventListener('keyup', (event) => keys.up(event));
 addEventListener('blur', () => keys.releaseAll());
-touch.listen(stage, undefined, ['touch', 'pen']);
+touch.listen(stage, undefined, ['touch', 'pen', 'mouse']);
 for (const button of document.querySelectorAll('#controls [data-key]')) {
   touch.listen(button, button.dataset.key, ['touch', 'pen', 'mouse']);
+  // By the keyboard (Enter or SPACE on the focused button): a press and a release.
+  button.addEventListener('click', (event) => {
+    if (event.detail !== 0) return;  // a pointer's, already held and let go
+    keys.send(button.dataset.key, true);
+    keys.send(button.dataset.key, false);
+  });
 }
+pauseButton.addEventListener('click', togglePause);
+// A click on the picture gives it the focus, so that the keys go to the intro.
+stage.addEventListener('pointerdown', (event) => {
+  if (!event.target.closest('button, a')) pictureBox.focus({ preventScroll: true });
+});
 // The stage changes size with the window, the orientation and the controls.
 new ResizeObserver(() => picture.place()).observe(stage);
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
@@ -93,8 +112,6 @@ document.getElementById('screenshot').addEventListener('click', saveScreenshot);
 recording.offer();
 recordButton.addEventListener('click', () => recording.toggle());
 againButton.addEventListener('click', run);
-// A button keeps no focus, or SPACE would press it again instead of reaching the intro.
-for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => button.blur());
 
 // The intro's files: a missing or broken littleintro.js leaves no module to make, and
 // a missing, truncated or corrupt .wasm ends in the module's abort; either way the
@@ -113,7 +130,14 @@ if (!wasm) {
   createLittleintro({ page: pageImports, onAbort, locateFile }).then((module) => {
     setModule(module);
     picture.place();
-    if (takeQuery()) run();
+    module._web_reduced_motion(reducedMotion ? 1 : 0);
+    if (!takeQuery()) return;
+    showWarning(module._web_flashes_more() === 1, reducedMotion);
+    // The first visit, and a link that presses the keys itself (which would take the
+    // viewer into the second routine unasked), wait for a click or a key under the warning.
+    const scripted = new URLSearchParams(location.search).has('keys');
+    if (mustWarn(scripted)) waitToStart(scripted).then(run);
+    else run();
   }, cannotLoad);
 }
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {

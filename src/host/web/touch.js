@@ -19,17 +19,12 @@ export const touch = {
     if (holders?.delete(pointer) && holders.size === 0) keys.send(code, false);
   },
 
-  // Shows the controls from the first touch on, where the pointer was not coarse.
-  seen() {
-    document.body.classList.add('touched');
-  },
-
   listen(element, code, pointerTypes) {
     const button = code === undefined ? null : element;
     const keyOf = () => code ?? 'Space';
     element.addEventListener('pointerdown', (event) => {
-      if (event.pointerType === 'touch') this.seen();
       if (!pointerTypes.includes(event.pointerType)) return;
+      if (!button && event.target.closest?.('button, a')) return;  // a control over the picture: its own
       event.preventDefault();
       element.setPointerCapture?.(event.pointerId);
       button?.classList.add('down');

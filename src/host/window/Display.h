@@ -76,6 +76,8 @@ public:
     void flashTitle(const std::string& note);
     // A lasting mark after the title (" [REC]" while recording), or none.
     void setTitleMark(const std::string& mark);
+    // The title with its mark again once a flashed note has had its moment.
+    void restoreTitleWhenDue();
     // The display's refresh rate in Hz, 60 if it does not say.
     double refreshRate() const;
     // Which path scales the picture, and on what: "gpu (opengl, ...)" or "cpu (...)".
@@ -83,7 +85,6 @@ public:
 
 private:
     void chooseRenderer(RendererChoice choice);
-    void restoreTitleWhenDue();
     void showPointer(bool shown);
     std::string title() const;
     std::vector<RowSpan> drawInSurface(const DisplayFrame& frame, SDL_Surface* surface, bool whole);

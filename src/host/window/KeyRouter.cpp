@@ -6,6 +6,7 @@ HostKey hostKeyFor(SDL_Scancode key, uint16_t modifiers) {
     bool alt = (modifiers & KMOD_ALT) != 0;
     bool ctrl = (modifiers & KMOD_CTRL) != 0;
     if (alt && !ctrl && key == SDL_SCANCODE_RETURN) return HostKey::ToggleFullscreen;
+    if (!ctrl && key == SDL_SCANCODE_PAUSE) return HostKey::Pause;  // Ctrl+Pause is Break, the PC's
     if (!ctrl || alt) return HostKey::None;
     switch (key) {
         case SDL_SCANCODE_F5:

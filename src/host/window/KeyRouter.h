@@ -13,6 +13,7 @@ enum class HostKey {
     Record,            // Ctrl+F7: start or stop recording
     Slower,            // Ctrl+F11
     Faster,            // Ctrl+F12
+    Pause,             // Pause or Alt+Pause: hold the intro, and go on
 };
 
 // What one SDL key event does: a host action, or bytes for the keyboard port.

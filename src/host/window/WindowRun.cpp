@@ -62,12 +62,13 @@ public:
                   Clock::time_point start)
         : options_(window),
           display_(window),
-          pace_(run.fps),
+          pace_(run.fps, run.reducedMotion),
           pacer_(pace_, display_.events().precise() ? Clock::duration::zero() : Pacer::kEventSlack),
           player_(run.script, run.maxReads, &captureFiles_),
           recording_(ctrlF7Path(recording), pace_, window.captureDir, recording.settings),
           clips_(otherRecordings(recording), recording.settings, pace_),
-          start_(start) {
+          start_(start),
+          paused_(run.reducedMotion) {
         recording_.sayWhenBehind();
         // Ticks faster than the display would be drawn in vain: cap the presents.
         minPresentInterval_ = std::chrono::duration<double>(1 / std::max(75.0, display_.refreshRate()));
@@ -77,11 +78,13 @@ public:
         present(machine);
         pacer_.waitForTick(machine.vga.mode, [&](Clock::time_point until) { waitForEvents(machine, until); });
         pumpEvents(machine);
+        holdWhilePaused(machine);
+        showTitleMarks(machine.vga.mode);
         if (auto byte = keyLine_.take()) machine.keyboardPort = *byte;
         player_.onRead(machine, frames_);
         std::string failure;
-        if (!recording_.onRead(machine, frames_, failure)) tellRecording(failure);
-        if (!clips_.onRead(machine, frames_, failure)) tellRecording(failure);
+        if (!recording_.onRead(machine, frames_, failure)) tellRecording(machine, failure);
+        if (!clips_.onRead(machine, frames_, failure)) tellRecording(machine, failure);
     }
 
     // --record: the recordings of the whole run start from the first read; false
@@ -94,7 +97,7 @@ public:
             tell(message);
             started = false;
         }
-        display_.setTitleMark(recording_.active() ? " [REC]" : "");
+        showTitleMarks(machine.vga.mode);
         return started;
     }
 
@@ -156,6 +159,26 @@ private:
         if (display_.wantsRedraw()) present(machine);
     }
 
+    // Paused, no read goes by: the intro stands between two reads, its picture held
+    // and every frame as it would be, while the window's own keys, its events and a
+    // close act as ever. The keys for the intro wait in line for the reads to come.
+    void holdWhilePaused(PcMachine& machine) {
+        while (paused_) {
+            waitForEvents(machine, Clock::time_point::max());
+            display_.restoreTitleWhenDue();
+        }
+    }
+
+    // The lasting marks in the title bar: a recording, the pause, a pace that flashes
+    // more than the original's.
+    void showTitleMarks(uint8_t mode) {
+        std::string mark = recording_.active() ? " [REC]" : "";
+        if (paused_) mark += " - paused (Pause goes on)";
+        if (pace_.flashesMore(mode)) mark += " - faster speeds flash more";
+        if (mark != titleMark_) display_.setTitleMark(mark);
+        titleMark_ = mark;
+    }
+
     void pumpEvents(PcMachine& machine) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event, machine);
@@ -189,6 +212,10 @@ private:
             case HostKey::Record:
                 toggleRecording(machine);
                 break;
+            case HostKey::Pause:
+                paused_ = !paused_;
+                showTitleMarks(machine.vga.mode);
+                break;
             case HostKey::None:
                 break;
         }
@@ -210,12 +237,12 @@ private:
     void toggleRecording(const PcMachine& machine) {
         std::string message;
         recording_.toggle(machine, message);
-        tellRecording(message);
+        tellRecording(machine, message);
     }
 
-    void tellRecording(const std::string& message) {
+    void tellRecording(const PcMachine& machine, const std::string& message) {
         tell(message);
-        display_.setTitleMark(recording_.active() ? " [REC]" : "");
+        showTitleMarks(machine.vga.mode);
         display_.flashTitle(message);
     }
 
@@ -227,6 +254,7 @@ private:
         } else {
             std::snprintf(note, sizeof note, "as fast as it can");
         }
+        showTitleMarks(machine.vga.mode);
         display_.flashTitle(note);
     }
 
@@ -247,6 +275,8 @@ private:
     bool presented_ = false;
     Clock::time_point lastPresent_;
     std::optional<double> firstPresent_;
+    bool paused_ = false;
+    std::string titleMark_;  // as last set
 };
 
 }  // namespace

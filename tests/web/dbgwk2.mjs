@@ -1,0 +1,10 @@
+import { mkdtempSync } from 'node:fs';
+import { launchWebKit } from './webdriver.mjs';
+import { servePage } from '../../tools/serve-page.mjs';
+const { server, url } = await servePage(process.argv[2]);
+const browser = await launchWebKit(mkdtempSync('/tmp/wk25-'));
+const page = await browser.newPage();
+await page.goto(url + 'page/?clock=00:00');
+await new Promise((r) => setTimeout(r, 1500));
+console.log(await page.evaluate(() => [innerWidth, document.documentElement.scrollWidth, document.getElementById('bar').scrollWidth, ...['status','keys','buttons','version','screenshot','controls','stage','frame'].map((id) => { const b = document.getElementById(id).getBoundingClientRect(); return id + ':' + Math.round(b.left) + '+' + Math.round(b.width) + 'x' + Math.round(b.height) + '@' + Math.round(b.top); })]));
+await browser.close(); server.close();
