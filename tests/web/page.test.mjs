@@ -751,6 +751,34 @@ describe(`the page on a phone in ${browserName}`, () => {
     }
   });
 
+  check('on an upright phone 320 CSS px wide, every button of the bar is in reach', async () => {
+    // The page in a frame of that width, so that every engine can (a window may be no
+    // narrower: MiniBrowser's), and stopped, so that "Run it again" shows too.
+    const dir = pageWith('');
+    writeFileSync(join(dir, 'narrow.html'), '<!doctype html><body style="margin:0">' +
+      '<iframe src="./?fps=0&stop=5" style="width:320px;height:568px;border:0"></iframe>');
+    const served = await serveFolder(dir);
+    const page = await browser.newPage();
+    await page.goto(served.url + 'narrow.html');
+    const inFrame = (condition) => page.waitForFunction(condition, { timeout: 20000, polling: 'raf' });
+    await inFrame(() => frames[0]?.document.getElementById('screen')?.dataset.state === 'stopped' ||
+      frames[0]?.document.getElementById('start')?.hidden === false);
+    await page.evaluate(() => frames[0].document.getElementById('start')?.hidden === false && frames[0].document.getElementById('start').click());
+    await inFrame(() => frames[0].document.getElementById('screen').dataset.state === 'stopped');
+    const unreachable = await page.evaluate(() => {
+      const inner = frames[0];
+      return Array.from(inner.document.querySelectorAll('#bar button'), (button) => {
+        const box = button.getBoundingClientRect();
+        const middle = inner.document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+        const shown = box.left >= 0 && box.right <= inner.innerWidth && box.bottom <= inner.innerHeight && middle === button;
+        return shown ? null : `${button.textContent} at ${box.left.toFixed(0)}..${box.right.toFixed(0)} x ${box.top.toFixed(0)}..${box.bottom.toFixed(0)}`;
+      }).filter(Boolean);
+    });
+    assert.deepEqual(unreachable, [], 'buttons out of reach');
+    await page.close();
+    served.server.close();
+  });
+
   check('after one visit the page runs with no network', async () => {
     // The network gone: the page's server stops, and the browser is offline where its driver can say so.
     const served = await serveFolder(pageWith(''));

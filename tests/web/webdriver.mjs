@@ -18,8 +18,8 @@ import { readPngBytes } from './png.mjs';
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// WebDriver's codes of the keys the tests press, by puppeteer's names; a one-letter
-// name is its own character.
+// WebDriver's codes of the keys the tests press, by puppeteer's names (KeyA, Digit1 and
+// Numpad7 by rule: a letter or digit is its own character).
 const keyCodes = {
   Escape: '\uE00C', Enter: '\uE007', Control: '\uE009', Alt: '\uE00A', Shift: '\uE008', ' ': ' ', Tab: '\uE004',
   Delete: '\uE017', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
