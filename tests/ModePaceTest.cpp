@@ -25,6 +25,8 @@ TEST(ModePace, SpeedStepsAndReducedMotion) {
         {"twice it", std::nullopt, false, 1, 0x13, 2 * text, false},
         {"four times", std::nullopt, false, 2, 0x13, 4 * text, true},
         {"thirty-two times at most", std::nullopt, false, 9, 0x12, 32 * planar, true},
+        {"a thirty-second at least", std::nullopt, false, -9, 0x12, planar / 32, false},
+        {"--fps 0, the speed keys no matter", 0.0, false, 3, 0x13, 0, true},
         {"--fps above twice the refresh", 150.0, false, 0, 0x03, 150, true},
         {"--fps 0", 0.0, false, 0, 0x13, 0, true},
         {"reduced: the first routine as ever", std::nullopt, true, 0, 0x13, text, false},

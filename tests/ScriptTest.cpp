@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "host/run/ModePace.h"
 #include "host/run/Script.h"
 
 namespace {
@@ -32,24 +31,3 @@ TEST(Script, ClockDigitsAreBcdBytes) {
 }
 
 }  // namespace
-
-// The speed keys halve and double the chosen rate, five steps each way and no
-// further, the time a read stands for with them; at --fps 0 they change nothing,
-// and a read still stands for one refresh.
-TEST(ModePace, SpeedStepsStopAtThirtyTwoTimesEachWay) {
-    ModePace pace;
-    const double refresh = refreshRate(0x13);
-    for (int i = 0; i < 7; ++i) pace.faster();
-    EXPECT_DOUBLE_EQ(pace.ticksPerSecond(0x13), 32 * refresh);
-    EXPECT_DOUBLE_EQ(pace.secondsPerRead(0x13), 1 / (32 * refresh));
-    EXPECT_DOUBLE_EQ(pace.chosenRate(0x13), refresh);
-    for (int i = 0; i < 14; ++i) pace.slower();
-    EXPECT_DOUBLE_EQ(pace.ticksPerSecond(0x12), refreshRate(0x12) / 32);
-    pace.faster();
-    EXPECT_DOUBLE_EQ(pace.ticksPerSecond(0x12), refreshRate(0x12) / 16);
-
-    ModePace fastest(0.0);
-    fastest.faster();
-    EXPECT_EQ(fastest.ticksPerSecond(0x13), 0);
-    EXPECT_DOUBLE_EQ(fastest.secondsPerRead(0x13), 1 / refresh);
-}
