@@ -1035,8 +1035,9 @@ describe(`the page for every hand and eye in ${browserName}`, () => {
   });
 
   check('at 320 CSS pixels and at 200% and 400% zoom every control stays in reach', async () => {
-    // 400% of a 1280×1024 window is 320×256 CSS pixels, 200% is 640×512.
-    for (const [width, height] of [[320, 256], [640, 512], [320, 568]]) {
+    // 400% of a 1280×1024 window is 320×256 CSS pixels, 200% is 640×512; 200% of a
+    // 1520×1216 window is 760×608, where the bar's one line would squeeze the key hint away.
+    for (const [width, height] of [[320, 256], [640, 512], [320, 568], [760, 608]]) {
       const page = await browser.newPage();
       await page.setViewport({ width, height });
       await page.goto(address + '?clock=00:00');
@@ -1052,6 +1053,8 @@ describe(`the page for every hand and eye in ${browserName}`, () => {
           }
         }
         if (document.documentElement.scrollWidth > innerWidth) missing.push(`the page is ${document.documentElement.scrollWidth} wide`);
+        const bar = document.getElementById('bar');
+        if (bar.scrollWidth > bar.clientWidth + 0.5) missing.push(`the bar holds ${bar.scrollWidth} of its ${bar.clientWidth} px`);
         return missing;
       });
       assert.deepEqual(out, [], `${width}x${height}`);
