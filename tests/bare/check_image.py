@@ -11,7 +11,8 @@ import sys
 
 def check_cd(iso, image):
     record = iso[17 * 2048:18 * 2048]  # the boot record, after the primary volume descriptor
-    if record[1:6] != b"CD001" or not record[7:30] == b"EL TORITO SPECIFICATION":
+    # a boot record (type 0) whose system identifier names El Torito
+    if record[0] != 0 or record[1:6] != b"CD001" or not record[7:17] == b"EL TORITO ":
         return ["the CD has no El Torito boot record"]
     catalogue = struct.unpack_from("<I", record, 0x47)[0] * 2048
     bootable, media = iso[catalogue + 32], iso[catalogue + 33]
