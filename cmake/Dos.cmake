@@ -16,11 +16,11 @@ set(DOS_FLAGS -m16 -march=i386 -Os -DLITTLEINTRO_DOS -ffreestanding -fno-excepti
 
 # The hot loops, the first routine's per-pixel orbit and the second's points, are
 # 386 assembly in the DOS build (OrbitMeasure386.cpp, PlotOrbit386.cpp) instead of
-# the portable ones; its rows are measured pixel by pixel, without the hosts' vector
-# rows.
-set(DOS_SOURCES ${CORE_SOURCES})
+# the portable ones; its rows are the portable painter's, measured pixel by pixel,
+# without the hosts' vector rows.
+set(DOS_SOURCES ${CORE_SOURCES} ${PORTABLE_ROW_PAINTER})
 list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitMeasure.cpp
-     ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitRowVector.cpp ${CMAKE_SOURCE_DIR}/src/realplane/PlotOrbit.cpp)
+     ${CMAKE_SOURCE_DIR}/src/realplane/PlotOrbit.cpp)
 
 add_library(little_dos_objects OBJECT ${DOS_SOURCES}
   ${DOS_DIR}/Start.cpp
