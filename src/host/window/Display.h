@@ -70,7 +70,6 @@ public:
     // Fullscreen on and off, over the whole screen even with no window manager; the
     // pointer is hidden over the picture in fullscreen.
     void toggleFullscreen();
-    bool pointerShown() const;
     // Exposures and size changes since the last present call for one.
     bool wantsRedraw() const { return wholeUpdate_; }
     // Shows a note in the title bar for a moment.
