@@ -19,14 +19,14 @@ set(DOS_FLAGS -m16 -march=i386 -Os -DLITTLEINTRO_DOS -ffreestanding -fno-excepti
 # the portable ones; its rows are measured pixel by pixel, without the hosts' vector
 # rows.
 set(DOS_SOURCES ${CORE_SOURCES})
-list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitMeasure.cpp
+list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitRow.cpp
      ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitRowVector.cpp ${CMAKE_SOURCE_DIR}/src/realplane/PlotOrbit.cpp)
 
 add_library(little_dos_objects OBJECT ${DOS_SOURCES}
   ${DOS_DIR}/Start.cpp
   ${DOS_DIR}/DosMain.cpp
   ${DOS_DIR}/DosPlatform.cpp
-  ${DOS_DIR}/OrbitMeasure386.cpp
+  ${DOS_DIR}/OrbitRow386.cpp
   ${DOS_DIR}/PlotOrbit386.cpp)
 target_include_directories(little_dos_objects PRIVATE ${CMAKE_SOURCE_DIR}/src ${GENERATED_DIR})
 # Far memory is a segment here (common/FarMemory.h names the body's header).
