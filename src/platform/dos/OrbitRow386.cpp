@@ -1,7 +1,8 @@
 #include "semifractal/OrbitRow.h"
 
-// The first routine's rows, for the 386 in real mode: each row's 80 orbits, colours
-// and stores in one loop of assembly. Hosts build the portable or vector rows.
+// The build's painter (semifractal/OrbitRow.h) in LITTLE.COM: the first routine's
+// rows for the 386 in real mode, each row's 80 orbits, colours and stores in one loop
+// of assembly, where hosts list the vector rows.
 //
 // Every pixel of a row starts at P with rate A, so the first step (v₁ and its fall)
 // and the second step's wave w₂ are the row's, kept on the stack; a pixel begins at
@@ -63,7 +64,7 @@
         "movw %%dx, %%si\n\t"                       \
         "jmp " back "b\n"
 
-void paintRowsPortable(IndexedFrame frame, const WaveTable& table, const RowPair& rows) {
+void paintRows(IndexedFrame frame, const WaveTable& table, const RowPair& rows) {
     for (int k = 0; k < 2; ++k) {
         uint32_t tableSegment = table.memory.segment();
         uint32_t frameSegment = frame.memory().segment();
