@@ -15,8 +15,9 @@
 // it, whose colour is 0.
 //
 // Where a step of the pattern A, B, A, B, B, B mostly rises (the first, third and
-// fifth of the six, over this routine's rates), its rare fall is added out of line,
-// so that a rise takes no jump; the others add the fall in line.
+// fifth of the six: 79, 93 and 77% of the time over the screen's rates), its rare
+// fall is added out of line, so that a rise takes no jump; the others add the fall
+// in line.
 //
 // Registers through the loop:
 //   SI  v (upper half zero, so that ESI adds to the sum)
@@ -97,10 +98,10 @@ void paintRows(IndexedFrame frame, const WaveTable& table, const RowPair& rows) 
             LITTLEINTRO_ROW_FALL_IN_LINE
             "addl $0x30000, %%ebx\n\t"  // this pass and two more
             "jmp 3f\n"
-            "2:\n\t"  //
+            "2:\n\t"  // the first and second steps of the second and third passes
             LITTLEINTRO_ROW_RISING_STEP("%%bx", "11", "12")
             LITTLEINTRO_ROW_FALLING_STEP("%%bp")
-            "3:\n\t"  //
+            "3:\n\t"  // the third to sixth steps of every pass
             LITTLEINTRO_ROW_RISING_STEP("%%bx", "13", "14")
             LITTLEINTRO_ROW_FALLING_STEP("%%bp")
             LITTLEINTRO_ROW_RISING_STEP("%%bp", "15", "16")
@@ -109,7 +110,7 @@ void paintRows(IndexedFrame frame, const WaveTable& table, const RowPair& rows) 
             "jnc 2b\n\t"
             "leal (%%esi,%%ecx,2), %%ecx\n\t"
             "subl 12(%%esp), %%ecx\n\t"
-            "jb 8f\n"
+            "jb 8f\n"  // a measure below 4706
             "7:\n\t"
             "andl $0xFFFF0, %%ecx\n\t"
             "imull $3125, %%ecx, %%ecx\n\t"
