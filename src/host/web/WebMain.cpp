@@ -3,18 +3,22 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <vector>
 
+#include "host/run/LateTick.h"
 #include "host/run/ModePace.h"
 #include "host/run/OptionValue.h"
 #include "host/web/WebOptions.h"
 #include "host/web/WebRun.h"
 #include "platform/emulated/MonitorGeometry.h"
+#include "platform/emulated/NearestMap.h"
 
 namespace {
 WebOptions options;
 std::string lastError;
 std::string lastNote;
 std::string screenText;
+std::vector<uint32_t> lastMap;  // the map web_nearest_map made last
 // The name and the value of a query's pair, written by the page (web_query_text).
 std::string queryTexts[2];
 constexpr size_t kMostValueBytes = 1 << 20;  // a query's value, 100,000 key events and more
@@ -73,6 +77,19 @@ EMSCRIPTEN_KEEPALIVE int web_whole_multiple(int source, int target) { return who
 EMSCRIPTEN_KEEPALIVE int web_monitor_size(int width, int height, int part) {
     PictureSize size = monitorSize(width, height);
     return static_cast<int>(part == 0 ? size.width : size.height);
+}
+
+// The recordings' map by nearest neighbours, for the page's screenshot and recording:
+// for each of `size` pixels, the one of `sourceSize` it shows (`size` words, which the
+// page copies before the next call).
+EMSCRIPTEN_KEEPALIVE const uint32_t* web_nearest_map(uint32_t sourceSize, uint32_t size) {
+    lastMap = nearestMap(sourceSize, size);
+    return lastMap.data();
+}
+
+// The window's rule for a late tick (run/LateTick.h), for the page's pace, in ms.
+EMSCRIPTEN_KEEPALIVE double web_schedule_from(double due, double now, double period, double wakeStep) {
+    return scheduleFrom(due, now, period, wakeStep);
 }
 
 // Runs the intro with the options given: 0 when it ends, 3 when halted at `stop`.
