@@ -62,21 +62,23 @@ EMSCRIPTEN_KEEPALIVE const char* web_option() {
 // What the last web_option left alone, or "" (a line for the console).
 EMSCRIPTEN_KEEPALIVE const char* web_option_note() { return lastNote.c_str(); }
 
-// The window's geometry, for the page: part 0 to 3 (x, y, width, height) of the
-// largest 4:3 area in a surface of this size.
-EMSCRIPTEN_KEEPALIVE int web_picture_area(int width, int height, int part) {
-    Area area = pictureArea(width, height);
-    const int parts[] = {area.x, area.y, area.width, area.height};
-    return parts[part & 3];
+// The window's geometry, for the page: the largest 4:3 area in a surface of this
+// size, as four 32-bit words (x, y, width, height) that the page reads at once.
+static_assert(sizeof(Area) == 16 && sizeof(PictureSize) == 8);
+EMSCRIPTEN_KEEPALIVE const Area* web_picture_area(int width, int height) {
+    static Area area;
+    area = pictureArea(width, height);
+    return &area;
 }
 
 // How many times a source pixel is repeated across `target` before the smooth scale.
 EMSCRIPTEN_KEEPALIVE int web_whole_multiple(int source, int target) { return wholeMultiple(source, target); }
 
-// A screenshot's width (part 0) or height (part 1) for a picture of this size.
-EMSCRIPTEN_KEEPALIVE int web_monitor_size(int width, int height, int part) {
-    PictureSize size = monitorSize(width, height);
-    return static_cast<int>(part == 0 ? size.width : size.height);
+// A screenshot's size for a picture of this size, as two 32-bit words (width, height).
+EMSCRIPTEN_KEEPALIVE const PictureSize* web_monitor_size(uint32_t width, uint32_t height) {
+    static PictureSize size;
+    size = monitorSize(width, height);
+    return &size;
 }
 
 // The recordings' map by nearest neighbours, for the page's screenshot and recording:

@@ -32,7 +32,8 @@ const shownPicture = () =>
 // The screenshot, as the window's Ctrl+F5 saves it: square pixels at 4:3 by repeating
 // source pixels, at the window's sizes (1600×1200 for 320×200, 1440×1080 for 720×400).
 function monitorPicture() {
-  const [width, height] = [0, 1].map((part) => Module._web_monitor_size(screenCanvas.width, screenCanvas.height, part));
+  const at = Module._web_monitor_size(screenCanvas.width, screenCanvas.height) / 4;
+  const [width, height] = Module.HEAPU32.subarray(at, at + 2);
   const canvas = document.createElement('canvas');
   canvas.width = width;
   canvas.height = height;

@@ -59,6 +59,7 @@ export const picture = {
 
 // The largest 4:3 area centred in a surface of this size, as the window finds it.
 function pictureArea(width, height) {
-  const [x, y, w, h] = [0, 1, 2, 3].map((part) => Module._web_picture_area(width, height, part));
+  const at = Module._web_picture_area(width, height) / 4;
+  const [x, y, w, h] = Module.HEAP32.subarray(at, at + 4);
   return { x, y, width: w, height: h };
 }

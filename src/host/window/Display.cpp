@@ -201,8 +201,6 @@ void Display::toggleFullscreen() {
 // In fullscreen the pointer would sit on the picture: it is hidden over the window.
 void Display::showPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
-bool Display::pointerShown() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
-
 void Display::flashTitle(const std::string& note) {
     if (foreign_) return;  // another program's window keeps its own title
     SDL_SetWindowTitle(window_, (title() + " - " + note).c_str());

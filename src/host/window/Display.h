@@ -69,7 +69,6 @@ public:
     void onWindowEvent(const SDL_WindowEvent& event);
     // Fullscreen on and off; the pointer is hidden over the picture in fullscreen.
     void toggleFullscreen();
-    bool pointerShown() const;
     // Exposures and size changes since the last present call for one.
     bool wantsRedraw() const { return wholeUpdate_; }
     // Shows a note in the title bar for a moment.
