@@ -35,7 +35,7 @@ void semiFractalFrame(benchmark::State& state, RowPainter paint) {
     state.SetItemsProcessed(state.iterations() * 5280);
 }
 BENCHMARK_CAPTURE(semiFractalFrame, portable, paintRowsPortable);
-BENCHMARK_CAPTURE(semiFractalFrame, vector, paintRowsVector);
+BENCHMARK_CAPTURE(semiFractalFrame, vector, paintRows);
 #if defined(LITTLEINTRO_X86_ROW_FORMS)
 // Each x86-64 form on its own where the processor has it (the vector rows run the
 // widest); the SSE2 form is the one every x86-64 has.

@@ -54,7 +54,7 @@ struct Painter {
 };
 
 std::vector<Painter> painters() {
-    std::vector<Painter> all{{"as picked", paintRowsVector}};
+    std::vector<Painter> all{{"as picked", paintRows}};
 #if defined(LITTLEINTRO_X86_ROW_FORMS)
     all.push_back({"SSE2", paintRowsSse2});
     if (processorHasAvx2()) all.push_back({"AVX2", paintRowsAvx2});

@@ -29,15 +29,7 @@ using RowPainter = void (*)(IndexedFrame frame, const WaveTable& table, const Ro
 // The definition: orbitMeasure pixel by pixel, through the table.
 void paintRowsPortable(IndexedFrame frame, const WaveTable& table, const RowPair& rows);
 
-// The same pixels from measures taken many to a vector, the wave computed instead
-// of looked up (OrbitRowVector.cpp). Where the target has no vectors it is the
-// portable row.
-void paintRowsVector(IndexedFrame frame, const WaveTable& table, const RowPair& rows);
-
-// The one the build picks for the intro: the vector rows on hosts; the portable rows
-// on DOS, whose orbitMeasure is 386 assembly.
-#if defined(LITTLEINTRO_VECTOR_ROWS)
-inline constexpr RowPainter kRowPainter = paintRowsVector;
-#else
-inline constexpr RowPainter kRowPainter = paintRowsPortable;
-#endif
+// The build's painter, the one the intro's frames take: defined once in each build by
+// the file its source list names for it (the vector rows on hosts, OrbitRowVector.cpp;
+// the portable rows elsewhere, PortableRowPainter.cpp).
+void paintRows(IndexedFrame frame, const WaveTable& table, const RowPair& rows);

@@ -225,7 +225,7 @@ void measureRowsVector(const RowPair& rows, uint32_t* measures) {
     (processorHasAvx512() ? measureRowsAvx512 : processorHasAvx2() ? measureRowsAvx2 : measureRowsSse2)(rows, measures);
 }
 
-void paintRowsVector(IndexedFrame frame, const WaveTable& table, const RowPair& rows) {
+void paintRows(IndexedFrame frame, const WaveTable& table, const RowPair& rows) {
     (processorHasAvx512() ? paintRowsAvx512 : processorHasAvx2() ? paintRowsAvx2 : paintRowsSse2)(frame, table, rows);
 }
 
@@ -236,12 +236,12 @@ void measureRowsVector(const RowPair& rows, uint32_t* measures) {
 }
 
 #if defined(LITTLEINTRO_VECTOR_UNIT)
-void paintRowsVector(IndexedFrame frame, const WaveTable&, const RowPair& rows) {
+void paintRows(IndexedFrame frame, const WaveTable&, const RowPair& rows) {
     paintRowsHere<LaneVector<16>, 1, 5>(frame, rows);
 }
 #else
 // No vector unit: the lanes taken one by one would be slower than the portable rows.
-void paintRowsVector(IndexedFrame frame, const WaveTable& table, const RowPair& rows) {
+void paintRows(IndexedFrame frame, const WaveTable& table, const RowPair& rows) {
     paintRowsPortable(frame, table, rows);
 }
 #endif

@@ -5,12 +5,12 @@
 #include "semifractal/OrbitRow.h"
 
 // The measures of a pair of rows: measures[80·k + c] is
-// orbitMeasure(table, rateA, firstRateB + 120·c, start) of row k. paintRowsVector
+// orbitMeasure(table, rateA, firstRateB + 120·c, start) of row k. paintRows
 // colours them.
 void measureRowsVector(const RowPair& rows, uint32_t* measures);
 
 // The vector rows' forms on x86-64, where one binary must run on any processor:
-// measureRowsVector and paintRowsVector run the AVX-512 form where the processor has
+// measureRowsVector and paintRows run the AVX-512 form where the processor has
 // AVX-512 BW and VL, else the AVX2 form where it has AVX2, else the SSE2 form (which
 // every x86-64 has). All are here so that tests can run each one.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))

@@ -10,4 +10,4 @@
 // offset, every orbit from `start`, the rows painted two by two by `paint` (the build's pick
 // unless a benchmark or a test names another).
 void drawSemiFractalFrame(IndexedFrame frame, const WaveTable& table, const InterlaceReader& offset, uint16_t start,
-                          RowPainter paint = kRowPainter);
+                          RowPainter paint = paintRows);
