@@ -22,12 +22,7 @@ void PageView::reshape(const DisplayFrame& frame) {
     sourceHeight_ = frame.height;
     columns_ = axisTaps(static_cast<int>(frame.width), width_, ScaleFilter::Sharp);
     rows_ = axisTaps(static_cast<int>(frame.height), height_, ScaleFilter::Sharp);
-    blendedRow_.assign(rows_.size(), -1);
-    int next = static_cast<int>(frame.height);
-    for (size_t y = 0; y < rows_.size(); ++y) {
-        if (rows_[y].weight != 0) blendedRow_[y] = next++;
-    }
-    image_.assign(size_t(width_) * next, 0xFF000000);
+    image_.assign(size_t(width_) * (frame.height + height_), 0xFF000000);
     sourceRow_.assign(frame.width, 0);
 }
 
@@ -70,15 +65,20 @@ int PageView::draw(bool whole) {
     for (uint32_t row = 0; row < frame.height; ++row) {
         if (changed_[row]) scaleAcross(frame, row);
     }
+    const int area = static_cast<int>(frame.height);  // the image's first row of the area
     for (int y = 0; y < height_; ++y) {
         const Tap& tap = rows_[y];
         if (!changed_[tap.first] && !changed_[tap.second]) continue;
         if (tap.weight == 0) {
-            put(y, tap.first);
-            continue;
+            std::copy_n(line(tap.first), width_, line(area + y));
+        } else {
+            blendRowInLanes(line(area + y), line(tap.first), line(tap.second), width_, tap.weight);
         }
-        blendRowInLanes(line(blendedRow_[y]), line(tap.first), line(tap.second), width_, tap.weight);
-        put(y, blendedRow_[y]);
+        put(y, area + y);
+    }
+    if (puts_.size() > 3 * kMostPuts) {
+        int first = puts_[0], end = puts_[puts_.size() - 3] + puts_.back();
+        puts_ = {first, area + first, end - first};
     }
     return static_cast<int>(puts_.size() / 3);
 }

@@ -9,19 +9,23 @@
 // filter (axisTaps) to the 4:3 area's device pixels, in a canvas's R, G, B, FFh,
 // for the page to put into #view as it is (the browser scales nothing).
 //
-// Most rows of the area are a source row scaled across, repeated: those lines are
-// kept once each, and the page puts a line into every area row that repeats it;
-// only the rows that blend two lines are made row by row. So the view is an image
-// of the area's width, the source's lines first and the blended rows after them,
-// and a draw says which of its rows go to which area rows. Only what changed is
-// made and put again: a twelfth of the first routine's picture changes at a read,
-// spread over all of it.
+// Each source row is scaled across once, into a line kept for it; each area row is
+// then a line, or two of them blended, as in FrameScaler. The view is an image of
+// the area's width, the lines first and the area's rows after them, and a draw says
+// which of its rows go to which area rows. Only what changed is made and put again:
+// a twelfth of the first routine's picture changes at a read, spread over all of
+// it, a third of the area's rows.
 //
 // The page sets the size when it places #view (0 × 0 for none: the WebGL painter
 // scales by itself), and draws at each picture it is shown; the frame shown last
 // is kept once its run ends, so that the view can be drawn again at a new size.
 class PageView {
 public:
+    // More runs of rows than this are put as one, from the first to the last: a
+    // put costs WebKitGTK so much that 66 a picture held the first routine below
+    // its pace, and Chromium no more than the rows between them.
+    static constexpr size_t kMostPuts = 8;
+
     void resize(int width, int height);
     // A run begins: its frames are counted afresh, so the next is drawn whole.
     void begin() { whole_ = true; }
@@ -53,7 +57,6 @@ private:
     uint64_t drawn_ = 0;               // the serial of the frame drawn last
     std::vector<Tap> columns_;         // the area's columns from source columns
     std::vector<Tap> rows_;            // the area's rows from source rows
-    std::vector<int> blendedRow_;      // area row y's row in the image if it blends two lines
     std::vector<uint32_t> image_;      // the lines, then the blended rows
     std::vector<uint32_t> sourceRow_;  // one source row in R, G, B, FFh
     std::vector<uint8_t> changed_;     // the source rows that changed since the last draw

@@ -98,7 +98,7 @@ export function glPainter(canvas) {
 export function canvasPainter(canvas, source) {
   const context = canvas.getContext('2d', { alpha: false });
   let scaled = false;  // the view at the area's device pixels
-  // The view's image: the lines, then the blended rows, each put into the area rows it makes.
+  // The view's image (the lines, then the area's rows): its rows put where the intro says.
   const put = (count) => {
     if (!count) return;
     const puts = new Int32Array(Module.HEAPU8.buffer, Module._web_view_puts(), 3 * count);
