@@ -36,7 +36,7 @@ uint32_t definedRoot(uint32_t n) {
 }
 
 // Every input below 2^31, and 2^31 itself, spread over threads: the build's fixedSqrt,
-// and the form whose every step divides, when the build's is another.
+// and the roots of FixedSqrt.cpp's form, every step a divide, which hosts do not list.
 TEST(FixedSqrt, EveryInputGivesTheDefinedRootWithinFourUnits) {
     const uint32_t threads = std::max(2u, std::thread::hardware_concurrency());
     const uint64_t end = (1ull << 31) + 1;

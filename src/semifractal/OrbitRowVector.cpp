@@ -1,5 +1,5 @@
-// The build's painter where its rows are in vector lanes (semifractal/OrbitRow.h):
-// the first of the build's forms that the processor runs.
+// The build's painter (semifractal/OrbitRow.h) where the build has more than one
+// vector form (x86-64): the first of its table that the processor runs.
 #include "semifractal/OrbitRowVector.h"
 
 void paintRows(IndexedFrame frame, const WaveTable& table, const RowPair& rows) {

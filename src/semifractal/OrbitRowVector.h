@@ -16,10 +16,10 @@ struct RowForm {
 
 // The forms of this build, the fastest first; the one file of them the build lists
 // defines rowForms(): on x86-64, where one binary must run on any processor, AVX-512
-// (with BW and VL), AVX2 and SSE2, which every x86-64 has (RowFormsX86.cpp);
-// elsewhere one form of sixteen lanes (RowFormsGeneric.cpp). The vector rows'
-// paintRows (OrbitRowVector.cpp) takes the first the processor runs; the tests and
-// the benchmark run each.
+// (with BW and VL), AVX2 and SSE2, which every x86-64 has (RowFormsX86.cpp), and
+// paintRows (OrbitRowVector.cpp) takes the first the processor runs; elsewhere one
+// form of sixteen lanes (RowFormsGeneric.cpp), which paintRows is where the target
+// has vectors (GenericRowPainter.cpp). The tests and the benchmark run each form.
 struct RowForms {
     const RowForm* first;
     int count;
@@ -31,3 +31,6 @@ RowForms rowForms();
 
 // The available of a form that every processor of its target runs.
 inline bool onEveryProcessor() { return true; }
+
+// RowFormsGeneric.cpp's form, which GenericRowPainter.cpp paints by.
+void paintRowsIn16Lanes(IndexedFrame frame, const WaveTable& table, const RowPair& rows);

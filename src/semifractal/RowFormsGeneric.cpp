@@ -9,15 +9,17 @@
 // Orbits carry vectors by value; everything is inlined into the entry points.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-namespace {
-
-void measureRows16(const RowPair& rows, uint32_t* measures) { measureRowsHere<LaneVector<16>, 1, 5>(rows, measures); }
-
-void paintRows16(IndexedFrame frame, const WaveTable&, const RowPair& rows) {
+void paintRowsIn16Lanes(IndexedFrame frame, const WaveTable&, const RowPair& rows) {
     paintRowsHere<LaneVector<16>, 1, 5>(frame, rows);
 }
 
-constexpr RowForm kForms[] = {{"16 lanes", measureRows16, paintRows16, onEveryProcessor}};
+namespace {
+
+void measureRowsIn16Lanes(const RowPair& rows, uint32_t* measures) {
+    measureRowsHere<LaneVector<16>, 1, 5>(rows, measures);
+}
+
+constexpr RowForm kForms[] = {{"16 lanes", measureRowsIn16Lanes, paintRowsIn16Lanes, onEveryProcessor}};
 
 }  // namespace
 
