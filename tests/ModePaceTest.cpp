@@ -1,9 +1,10 @@
-// The pace of a run: the ticks a second at each speed step, and how reduced motion
-// holds them down.
+// The pace of a run: the ticks a second at each speed step, how reduced motion holds
+// them down, and the schedule after a late tick.
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "host/run/LateTick.h"
 #include "host/run/ModePace.h"
 
 namespace {
@@ -46,6 +47,24 @@ TEST(ModePace, SpeedStepsAndReducedMotion) {
         EXPECT_EQ(pace.flashesMore(c.mode), c.flashesMore);
         // A read stands for a tick, or for a refresh when there is no wait.
         EXPECT_NEAR(pace.secondsPerRead(c.mode), c.ticks > 0 ? 1 / c.ticks : 1 / refreshRate(c.mode), 1e-12);
+    }
+}
+
+// A tick due at 100 with a period of 10: where the schedule goes on from.
+TEST(LateTick, KeepsTheScheduleUnlessAWholePeriodBehind) {
+    struct {
+        const char* name;
+        double now, wakeStep, from;
+    } cases[] = {
+        {"on time", 100, 0, 100},
+        {"late, by less than a period", 109.9, 0, 100},
+        {"a whole period behind: afresh", 110, 0, 110},
+        {"woken a step late by the waiter's means, and less than a period more", 125, 16, 100},
+        {"a period beyond the step", 126, 16, 126},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scheduleFrom(100.0, c.now, 10.0, c.wakeStep), c.from);
     }
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# DOSBox running LITTLE.COM's first routine under Xvfb, with the shipped dosbox.conf
+# DOSBox running LITTLE.COM's first routine under Xvfb, with the build's dosbox.conf
 # or with its [cpu] core and cycles replaced: DOSBox's CPU use over a fixed interval
 # (percent of one core) and the cycles a millisecond its title bar reports.
 #

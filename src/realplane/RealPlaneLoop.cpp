@@ -1,7 +1,6 @@
 #include "realplane/RealPlaneLoop.h"
 
 #include "platform/PcPlatform.h"
-#include "realplane/FixedSqrt.h"
 #include "realplane/PlotOrbit.h"
 
 namespace {
@@ -37,13 +36,6 @@ RealPlaneParameters seedFromClock(PcPlatform& platform) {
               .offsetAfterLower = 10555,
               .movingUp = true},
     };
-}
-
-OrbitPoint orbitStep(OrbitPoint point, Fixed824 a, Fixed824 b, Fixed824 c) {
-    uint32_t root = fixedSqrt(magnitude(wrapSub(roundedProduct(b, point.x), c)));
-    Fixed824 x =
-        point.x >= 0 ? wrapSub(point.y, static_cast<Fixed824>(root)) : wrapAdd(point.y, static_cast<Fixed824>(root));
-    return {x, wrapSub(a, point.x)};
 }
 
 void drawRealPlaneFrame(PcPlatform& platform, OrbitBitmap bitmap, RealPlaneParameters& p) {

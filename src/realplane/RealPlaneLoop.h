@@ -24,6 +24,7 @@ struct RealPlaneParameters {
 RealPlaneParameters seedFromClock(PcPlatform& platform);
 
 // x′ = y − sign(x)·√|b·x − c|, y′ = a − x, in wrapping 8.24 arithmetic.
+// (Defined beside the loop of the points, PlotOrbit.cpp, where it is inlined.)
 OrbitPoint orbitStep(OrbitPoint point, Fixed824 a, Fixed824 b, Fixed824 c);
 
 // One frame: a, b and c step, the window is cleared, 3,000 points of the map from

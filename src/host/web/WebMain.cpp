@@ -3,18 +3,22 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <vector>
 
+#include "host/run/LateTick.h"
 #include "host/run/ModePace.h"
 #include "host/run/OptionValue.h"
 #include "host/web/WebOptions.h"
 #include "host/web/WebRun.h"
 #include "platform/emulated/MonitorGeometry.h"
+#include "platform/emulated/NearestMap.h"
 
 namespace {
 WebOptions options;
 std::string lastError;
 std::string lastNote;
 std::string screenText;
+std::vector<uint32_t> lastMap;  // the map web_nearest_map made last
 // The name and the value of a query's pair, written by the page (web_query_text).
 std::string queryTexts[2];
 constexpr size_t kMostValueBytes = 1 << 20;  // a query's value, 100,000 key events and more
@@ -58,21 +62,36 @@ EMSCRIPTEN_KEEPALIVE const char* web_option() {
 // What the last web_option left alone, or "" (a line for the console).
 EMSCRIPTEN_KEEPALIVE const char* web_option_note() { return lastNote.c_str(); }
 
-// The window's geometry, for the page: part 0 to 3 (x, y, width, height) of the
-// largest 4:3 area in a surface of this size.
-EMSCRIPTEN_KEEPALIVE int web_picture_area(int width, int height, int part) {
-    Area area = pictureArea(width, height);
-    const int parts[] = {area.x, area.y, area.width, area.height};
-    return parts[part & 3];
+// The window's geometry, for the page: the largest 4:3 area in a surface of this
+// size, as four 32-bit words (x, y, width, height) that the page reads at once.
+static_assert(sizeof(Area) == 16 && sizeof(PictureSize) == 8);
+EMSCRIPTEN_KEEPALIVE const Area* web_picture_area(int width, int height) {
+    static Area area;
+    area = pictureArea(width, height);
+    return &area;
 }
 
 // How many times a source pixel is repeated across `target` before the smooth scale.
 EMSCRIPTEN_KEEPALIVE int web_whole_multiple(int source, int target) { return wholeMultiple(source, target); }
 
-// A screenshot's width (part 0) or height (part 1) for a picture of this size.
-EMSCRIPTEN_KEEPALIVE int web_monitor_size(int width, int height, int part) {
-    PictureSize size = monitorSize(width, height);
-    return static_cast<int>(part == 0 ? size.width : size.height);
+// A screenshot's size for a picture of this size, as two 32-bit words (width, height).
+EMSCRIPTEN_KEEPALIVE const PictureSize* web_monitor_size(uint32_t width, uint32_t height) {
+    static PictureSize size;
+    size = monitorSize(width, height);
+    return &size;
+}
+
+// The recordings' map by nearest neighbours, for the page's screenshot and recording:
+// for each of `size` pixels, the one of `sourceSize` it shows (`size` words, which the
+// page copies before the next call).
+EMSCRIPTEN_KEEPALIVE const uint32_t* web_nearest_map(uint32_t sourceSize, uint32_t size) {
+    lastMap = nearestMap(sourceSize, size);
+    return lastMap.data();
+}
+
+// The window's rule for a late tick (run/LateTick.h), for the page's pace, in ms.
+EMSCRIPTEN_KEEPALIVE double web_schedule_from(double due, double now, double period, double wakeStep) {
+    return scheduleFrom(due, now, period, wakeStep);
 }
 
 // Runs the intro with the options given: 0 when it ends, 3 when halted at `stop`.

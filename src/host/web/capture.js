@@ -3,22 +3,41 @@ import { recordButton, screenCanvas } from './elements.js';
 import { Module } from './intro.js';
 import { picture } from './picture.js';
 
+// The intro's map by nearest neighbours, the recordings' own: for each of `size`
+// pixels, the one of `sourceSize` it shows.
+function nearestMap(sourceSize, size) {
+  const at = Module._web_nearest_map(sourceSize, size) / 4;
+  return Module.HEAPU32.slice(at, at + size);
+}
+
+// An RGBA picture, width × height, repeated into `out` (an ImageData) by that map.
+function resample(rgba, width, height, out) {
+  const [columns, rows] = [nearestMap(width, out.width), nearestMap(height, out.height)];
+  const from = new Uint32Array(rgba.buffer, rgba.byteOffset, width * height);
+  const to = new Uint32Array(out.data.buffer);
+  for (let y = 0, row = 0; y < out.height; ++y, row += out.width) {
+    if (y > 0 && rows[y] === rows[y - 1]) {
+      to.copyWithin(row, row - out.width, row);
+      continue;
+    }
+    const sourceRow = rows[y] * width;
+    for (let x = 0; x < out.width; ++x) to[row + x] = from[sourceRow + columns[x]];
+  }
+  return out;
+}
+
+const shownPicture = () =>
+  picture.screenContext.getImageData(0, 0, screenCanvas.width, screenCanvas.height).data;
+
 // The screenshot, as the window's Ctrl+F5 saves it: square pixels at 4:3 by repeating
 // source pixels, at the window's sizes (1600×1200 for 320×200, 1440×1080 for 720×400).
 function monitorPicture() {
-  const [width, height] = [0, 1].map((part) => Module._web_monitor_size(screenCanvas.width, screenCanvas.height, part));
-  const source = picture.screenContext.getImageData(0, 0, screenCanvas.width, screenCanvas.height).data;
-  const out = new ImageData(width, height);
-  for (let y = 0; y < height; ++y) {
-    const sourceRow = Math.floor(y * screenCanvas.height / height) * screenCanvas.width;
-    for (let x = 0; x < width; ++x) {
-      const from = 4 * (sourceRow + Math.floor(x * screenCanvas.width / width));
-      out.data.set(source.subarray(from, from + 4), 4 * (y * width + x));
-    }
-  }
+  const at = Module._web_monitor_size(screenCanvas.width, screenCanvas.height) / 4;
+  const [width, height] = Module.HEAPU32.subarray(at, at + 2);
   const canvas = document.createElement('canvas');
   canvas.width = width;
   canvas.height = height;
+  const out = resample(shownPicture(), screenCanvas.width, screenCanvas.height, new ImageData(width, height));
   canvas.getContext('2d').putImageData(out, 0, 0);
   return canvas;
 }
@@ -46,7 +65,8 @@ function videoKind() {
 }
 
 // A recording of the picture, by the browser's own MediaRecorder, at 640×480 for
-// every mode (pixels repeated), one video frame a picture shown. Where the browser
+// every mode (pixels repeated as in the intro's own recordings), one video frame a
+// picture shown. Where the browser
 // cannot record, or its recorder fails or makes an empty file, the button says so and
 // is turned off (its title tells why) instead of offering what cannot work.
 export const recording = {
@@ -102,12 +122,12 @@ export const recording = {
       if (video.size === 0) this.refuse(`this browser's recorder made an empty ${extension.toUpperCase()} file`);
       else download(video, 'littleintro.' + extension);
     };
-    picture.onShow = () => {
-      context.imageSmoothingEnabled = false;
-      context.drawImage(screenCanvas, 0, 0, 640, 480);
+    const frame = new ImageData(640, 480);
+    picture.onShow = (rgba, width, height) => {
+      context.putImageData(resample(rgba, width, height, frame), 0, 0);
       if (track.requestFrame) track.requestFrame();
     };
-    picture.onShow();
+    picture.onShow(shownPicture(), screenCanvas.width, screenCanvas.height);
     recorder.start();
     this.recorder = recorder;
     recordButton.classList.add('on');

@@ -1,22 +1,26 @@
+import { Module } from './intro.js';
+
 // The pace: each read of the keyboard port is one tick of the display's refresh in
 // the current mode. The browser draws at its own rate (requestAnimationFrame), so at
-// each frame the ticks due since the schedule began are run without sleeping, and
-// the intro sleeps from the last of them to the next frame. A schedule a quarter of a
-// second behind (a hidden tab) starts afresh, so that no burst follows a stall.
+// each frame the ticks due by then are run without sleeping, and the intro sleeps
+// from the last of them to the next frame. A late tick keeps the schedule, and one a
+// whole period behind starts it afresh (a hidden tab, a busy page), so that no burst
+// follows a stall: the window's rule, from the intro, where waking at the frame after
+// a tick's time is not behind.
 // Paused, no tick is due: the intro sleeps in the read it has come to, its picture
 // held, until the pause ends and the schedule starts afresh.
 export const pace = {
   paused: false,
   rate: -1,       // ticks a second, 0 for as fast as it can
-  start: 0,       // when tick 0 was due, in ms
-  next: 0,        // the tick the next read stands for
-  due: 0,         // the last tick due at the latest frame
+  due: 0,         // when the next tick is due, in ms
+  now: 0,         // the time the ticks are taken at: the latest frame, or a new schedule
+  lastFrame: 0,   // the latest frame's time
+  frameStep: 1000 / 60,  // the browser's frame: the shortest time between two frames of late
   batchEnd: 0,    // as fast as it can: run until then, in ms (most of a 60 Hz frame)
 
   restart(now) {
-    this.start = now;
-    this.next = 0;
-    this.due = 0;
+    this.due = now;
+    this.now = now;
   },
 
   setPaused(paused) {
@@ -24,29 +28,36 @@ export const pace = {
     this.paused = paused;
   },
 
+  // Takes the next tick if it is due by now: true if the intro may go on.
+  take() {
+    if (this.paused || this.due > this.now) return false;
+    const period = 1000 / this.rate;
+    this.due = Module._web_schedule_from(this.due, this.now, period, this.frameStep) + period;
+    return true;
+  },
+
   tickDue(rate) {
     if (rate !== this.rate) {
       this.rate = rate;
       this.restart(performance.now());
     }
-    if (this.paused) return false;
-    if (rate === 0) return performance.now() < this.batchEnd;
-    if (this.next > this.due) return false;
-    this.next++;
-    return true;
+    if (rate === 0) return !this.paused && performance.now() < this.batchEnd;
+    return this.take();
   },
 
   // At a frame: true if the intro may go on (the read it sleeps in is due).
   frame(now) {
+    // (A frame slower than the last is the browser held up, or the intro: the step
+    // grows only slowly, for a display whose rate falls.)
+    const gap = now - this.lastFrame;
+    this.lastFrame = now;
+    if (gap > 0) this.frameStep = Math.min(gap, this.frameStep * 1.01);
     if (this.paused) return false;
     if (this.rate === 0) {
       this.batchEnd = now + 12;
       return true;
     }
-    this.due = Math.floor((now - this.start) * this.rate / 1000);
-    if (this.due - this.next > this.rate / 4) this.restart(now);
-    if (this.next > this.due) return false;
-    this.next++;
-    return true;
+    this.now = Math.max(this.now, now);
+    return this.take();
   },
 };

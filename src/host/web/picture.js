@@ -15,7 +15,7 @@ export const picture = {
   screenContext: screenCanvas.getContext('2d'),
   painter: glPainter(view) || canvasPainter(view, screenCanvas),
   placed: '',  // the stage, source and ratio that #view was last placed for
-  onShow: null,  // the recorder, while it records
+  onShow: null,  // the recorder, while it records: given each picture shown (RGBA, width, height)
 
   // The picture at this read: all of it, or only `boxes` ({left, top, right, bottom} in
   // source pixels) where the intro says what changed since the picture before.
@@ -35,7 +35,7 @@ export const picture = {
     // never at every picture, where it would make the browser lay out the page first.)
     if (newSize || !this.placed) this.place();
     this.painter.paint(rgba, width, height, boxes);
-    if (this.onShow) this.onShow();
+    if (this.onShow) this.onShow(rgba, width, height);
   },
 
   // Sizes and places #view for the stage and the source: at a new mode or page size.
@@ -59,6 +59,7 @@ export const picture = {
 
 // The largest 4:3 area centred in a surface of this size, as the window finds it.
 function pictureArea(width, height) {
-  const [x, y, w, h] = [0, 1, 2, 3].map((part) => Module._web_picture_area(width, height, part));
+  const at = Module._web_picture_area(width, height) / 4;
+  const [x, y, w, h] = Module.HEAP32.subarray(at, at + 4);
   return { x, y, width: w, height: h };
 }

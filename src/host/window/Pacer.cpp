@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "host/run/LateTick.h"
+
 void Pacer::waitForTick(uint8_t mode, const Idle& idle) {
     for (;;) {
         double ticksPerSecond = pace_.ticksPerSecond(mode);
@@ -25,7 +27,7 @@ void Pacer::sleepToTick(Clock::time_point now, Clock::time_point deadline, Clock
         std::this_thread::sleep_until(deadline);
         lastTick_ = deadline;
     } else {
-        lastTick_ = now - deadline < period ? deadline : now;
+        lastTick_ = scheduleFrom(deadline, now, period);
     }
     stats_.record(Clock::now(), 1 / ticksPerSecond);
 }

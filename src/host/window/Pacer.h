@@ -18,7 +18,7 @@
 // the tick costs one wake-up. It never spins: a close or a key is seen within milliseconds at
 // any pace, and a speed key takes effect in the tick under way. A late tick keeps the schedule;
 // one that is a whole period or more behind starts it afresh, so that a stall is not
-// followed by a burst.
+// followed by a burst (run/LateTick.h, the rule the page keeps too).
 class Pacer {
 public:
     using Clock = std::chrono::steady_clock;
