@@ -5,8 +5,8 @@
 #
 #   tools/dosbox_speed.sh build/LITTLE.COM [CORE CYCLES...]    e.g. dynamic fixed 80000
 #
-# The first routine takes about 1.05 million instructions a frame (little386 reports
-# it), so F frames a second need about F × 1,050 cycles a millisecond.
+# The first routine takes about 0.83 million instructions a frame (little386 reports
+# it), so F frames a second need about F × 830 cycles a millisecond.
 set -eu
 source "$(dirname "$0")/../tests/dos/dosbox_session.sh"
 start_dosbox "$1" "${SPEED_DISPLAY:-93}" "${@:2}"
