@@ -33,23 +33,20 @@ if(TARGET littleintro_window_module)
   install(TARGETS littleintro_window_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/littleintro)
 endif()
 
-# LITTLE.COM, and the repository's dosbox.conf with its drive C: moved from build/
-# to the folder LITTLE.COM is installed in. That folder, like the one the man page
-# names, is known only when installing: InstallPaths.cmake fills it in then.
+# LITTLE.COM, and its dosbox.conf: one template (dist/dosbox.conf.in) that mounts
+# DOSBOX_FOLDER as drive C:. The build's own mounts the build folder (./dev dos, the
+# DOSBox tests); the installed one the folder LITTLE.COM is installed in, which, like
+# the one the man page names, is known only when installing: InstallPaths.cmake
+# fills it in then.
 set(LITTLEINTRO_DATA "@LITTLEINTRO_DATA@")
 file(REMOVE ${DIST_BUILD_DIR}/dosbox.conf.in)
 if(TARGET little_com)
-  file(READ ${CMAKE_SOURCE_DIR}/dosbox.conf DOSBOX_CONF)
-  string(FIND "${DOSBOX_CONF}" "\nmount c build\n" MOUNT_AT)
-  if(MOUNT_AT EQUAL -1)
-    message(FATAL_ERROR "dosbox.conf no longer says 'mount c build'; see cmake/Install.cmake")
-  endif()
-  string(REPLACE "\nmount c build\n" "\nmount c \"@LITTLEINTRO_DATA@\"\n" DOSBOX_CONF "${DOSBOX_CONF}")
-  string(REGEX REPLACE "^(#[^\n]*\n)+" "# DOSBox settings for the installed LITTLE.COM:
-#   dosbox -conf @LITTLEINTRO_DATA@/dosbox.conf
-# ESC ends the intro at the DOS prompt; type EXIT to close DOSBox.
-" DOSBOX_CONF "${DOSBOX_CONF}")
-  file(WRITE ${DIST_BUILD_DIR}/dosbox.conf.in "${DOSBOX_CONF}")
+  set(DOSBOX_FOR "this build's LITTLE.COM")
+  set(DOSBOX_FOLDER ${CMAKE_BINARY_DIR})
+  configure_file(${DIST_DIR}/dosbox.conf.in ${CMAKE_BINARY_DIR}/dosbox.conf @ONLY)
+  set(DOSBOX_FOR "the installed LITTLE.COM")
+  set(DOSBOX_FOLDER ${LITTLEINTRO_DATA})
+  configure_file(${DIST_DIR}/dosbox.conf.in ${DIST_BUILD_DIR}/dosbox.conf.in @ONLY)
   install(FILES ${LITTLE_COM} DESTINATION ${LITTLEINTRO_DATADIR})
 endif()
 if(TARGET little_image)

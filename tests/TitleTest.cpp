@@ -39,23 +39,26 @@ TEST(PaintTitle, PaintsTheStoredTitle) {
     EXPECT_EQ(s.bytes[3999], 0);
 }
 
-// Walks the stored stream: fifteen records, each centred on its own row.
-TEST(TitleRecords, FifteenCentredRecords) {
-    const uint8_t* p = kTitleRecords;
+// The fifteen lines, each centred on its own row: the painted cells of a row are
+// one run of n, from column (80 - n) / 2.
+TEST(PaintTitle, EveryLineStandsCentredOnItsRow) {
+    Screen s;
+    paintTitle(s.screen, kTitleRecords);
     std::vector<int> rows;
-    for (bool last = false; !last;) {
-        int row = p[0], column = p[1];
-        int length = 0;
-        for (p += 3; *p != kRecordEnd && *p != kStreamEnd; ++p) length += *p > kLastAttributeCode;
-        last = *p++ == kStreamEnd;
-        rows.push_back(row);
-        EXPECT_EQ(column, (80 - length) / 2) << "row " << row;
-        if (row >= 16 && row <= 18) {
-            EXPECT_EQ(length, row == 16 ? 64 : row == 17 ? 62 : 52);
+    for (int row = 0; row < 25; ++row) {
+        int first = -1, last = -1, cells = 0;
+        for (int column = 0; column < 80; ++column) {
+            if (s.text(row, column, 1)[0] == 0) continue;
+            if (first < 0) first = column;
+            last = column;
+            ++cells;
         }
+        if (cells == 0) continue;
+        rows.push_back(row);
+        EXPECT_EQ(last - first + 1, cells) << "row " << row << " has gaps";
+        EXPECT_EQ(first, (80 - cells) / 2) << "row " << row;
     }
     EXPECT_EQ(rows, (std::vector<int>{0, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 20, 24}));
-    EXPECT_EQ(p, kTitleRecords + sizeof kTitleRecords - 1);
 }
 
 TEST(PaintTitle, RecordRules) {

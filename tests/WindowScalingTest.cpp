@@ -1,9 +1,10 @@
-// Where each mode lands in the window, and how the scaler fills it.
+// Where each mode lands on a screen, how the scaler fills it (the window's CPU path
+// and the UEFI screen), and the screenshot's size.
 #include <gtest/gtest.h>
 
 #include "host/scaling/DisplayGeometry.h"
 #include "host/scaling/FrameScaler.h"
-#include "host/window/Screenshot.h"
+#include "platform/emulated/NearestMap.h"
 
 namespace {
 
@@ -252,7 +253,8 @@ TEST(WindowScaling, ScreenshotsAreAspectCorrectedByRepeatingPixels) {
         {320, 200, 1600, 1200, 5, 6}, {640, 480, 640, 480, 1, 1}, {720, 400, 1440, 1080, 2, 0}};
     for (const ScreenshotCase& c : cases) {
         RgbImage source = toRgb(checkerboard(c.width, c.height));
-        RgbImage shown = monitorPicture(source);
+        PictureSize size = monitorSize(c.width, c.height);
+        RgbImage shown = resampleNearest(source, size.width, size.height);
         EXPECT_EQ(shown.width, c.monitorWidth);
         EXPECT_EQ(shown.height, c.monitorHeight);
         for (uint32_t y = 0; y < shown.height; y += 3) {

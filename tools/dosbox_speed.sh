@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# DOSBox running LITTLE.COM's first routine under Xvfb, with the shipped dosbox.conf
+# DOSBox running LITTLE.COM's first routine under Xvfb, with the build's dosbox.conf
 # or with its [cpu] core and cycles replaced: DOSBox's CPU use over a fixed interval
 # (percent of one core) and the cycles a millisecond its title bar reports.
 #
 #   tools/dosbox_speed.sh build/LITTLE.COM [CORE CYCLES...]    e.g. dynamic fixed 80000
 #
-# The first routine takes about 1.05 million instructions a frame (little386 reports
-# it), so F frames a second need about F × 1,050 cycles a millisecond.
+# The first routine takes about 0.83 million instructions a frame (little386 reports
+# it), so F frames a second need about F × 830 cycles a millisecond.
 set -eu
 source "$(dirname "$0")/../tests/dos/dosbox_session.sh"
 start_dosbox "$1" "${SPEED_DISPLAY:-93}" "${@:2}"

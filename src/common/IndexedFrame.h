@@ -17,6 +17,8 @@ public:
     void setPixels(uint16_t offset, uint16_t step, const uint8_t* colours, uint16_t count) const {
         memory_.storeSpaced(offset, step, colours, count);
     }
+    // The pixels' memory, for a platform's own painter.
+    FarMemory memory() const { return memory_; }
 
 private:
     FarMemory memory_;

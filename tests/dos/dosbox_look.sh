@@ -3,7 +3,7 @@
 # a picture of each stage saved for a person to look at: the title, the first
 # routine, the same one frozen, the second routine and the exit to the prompt. Each
 # picture is DOSBox's window, at the size DOSBox shows that mode.
-# Usage: dosbox_look.sh LITTLE.COM OUTPUT_FOLDER   (needs dosbox, xvfb, xdotool, imagemagick)
+# Usage: dosbox_look.sh BUILD/LITTLE.COM OUTPUT_FOLDER   (needs dosbox, xvfb, xdotool, imagemagick)
 set -eu
 out=$(realpath "$2")
 mkdir -p "$out"

@@ -1,18 +1,17 @@
 # Sourced by the scripts that run LITTLE.COM in DOSBox under a virtual X display:
-#   start_dosbox LITTLE.COM DISPLAY_NUMBER [CORE CYCLES...]
-# copies the program and the shipped dosbox.conf (with its [cpu] core and cycles
-# replaced when given) into a fresh folder $work, starts Xvfb and DOSBox there
+#   start_dosbox BUILD/LITTLE.COM DISPLAY_NUMBER [CORE CYCLES...]
+# copies the build's dosbox.conf beside LITTLE.COM (made from the template the
+# installed one comes from; it mounts that folder), with its [cpu] core and cycles
+# replaced when given, into a fresh folder $work, starts Xvfb and DOSBox there
 # ($xvfb, $dosbox), and stops both and removes the folder at exit.
 start_dosbox() {
-    local com root
-    com=$(realpath "$1")
-    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    local conf
+    conf=$(dirname "$(realpath "$1")")/dosbox.conf
+    [ -f "$conf" ] || { echo "no dosbox.conf beside $1: give the LITTLE.COM of a build folder" >&2; exit 2; }
     export DISPLAY=:$2
     shift 2
     work=$(mktemp -d)
-    mkdir -p "$work/build"
-    cp "$com" "$work/build/LITTLE.COM"
-    cp "$root/dosbox.conf" "$work/"
+    cp "$conf" "$work/"
     if [ $# -ge 2 ]; then
         local core=$1
         shift

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The shipped dosbox.conf as DOSBox takes it: every setting accepted as written (a
-# value it does not know is replaced by its default, and only its log says so), and
-# both routines shown at 4:3. DOSBox draws the 80x25 text at 720x400 whatever its
+# dosbox.conf as DOSBox takes it (the build's, from the template the installed one
+# comes from): every setting accepted as written (a value it does not know is
+# replaced by its default, and only its log says so), and both routines shown at 4:3. DOSBox draws the 80x25 text at 720x400 whatever its
 # settings say, so the title's window is only reported.
-# Usage: dosbox_settings.sh LITTLE.COM    (needs dosbox, xvfb, xdotool)
+# Usage: dosbox_settings.sh BUILD/LITTLE.COM    (needs dosbox, xvfb, xdotool)
 set -eu
 source "$(dirname "$0")/dosbox_session.sh"
 start_dosbox "$1" "${SETTINGS_DISPLAY:-$((200 + $$ % 500))}"

@@ -63,6 +63,13 @@ int windowScale(std::optional<int> asked) {
     return fitting;
 }
 
+// The whole of a display, or `otherwise` if SDL cannot say.
+SDL_Rect screenBounds(int display, SDL_Rect otherwise) {
+    SDL_Rect bounds;
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return otherwise;
+    return bounds;
+}
+
 // Another program's X window (a screensaver's), drawn into at its size: SDL takes
 // it over without changing it, and gives it back untouched (not destroyed) at the
 // end. Its pixels come from the CPU, through the window's surface, as a GL context
@@ -103,10 +110,14 @@ Display::Display(const WindowOptions& options) : filter_(options.filter), foreig
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
     int scale = windowScale(options.scale);
+    windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kBaseWidth, scale * kBaseHeight};
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kBaseWidth,
-                               scale * kBaseHeight, flags);
+    SDL_Rect place = windowed_;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        place = screenBounds(0, windowed_);
+    }
+    window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.w, place.h, flags);
     if (window_ == nullptr) fail("cannot open the window");
     SDL_SetWindowMinimumSize(window_, kBaseWidth / 4, kBaseHeight / 4);
     events_ = EventWait(window_);
@@ -192,16 +203,39 @@ void Display::onWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void Display::toggleFullscreen() {
+    if (foreign_) return;  // another program's window keeps its place
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full) {
+        leaveFullscreen();
+    } else {
+        enterFullscreen();
+    }
     showPointer(full);
     wholeUpdate_ = true;
 }
 
+// Fullscreen is the window manager's to grant. With none (a bare X server, a
+// kiosk), the window would stay where and as large as it was, while SDL takes it
+// for the screen's size and the picture, laid out for that, would be cut off. So
+// the window itself is first put over the whole screen, and given its place back
+// after.
+void Display::enterFullscreen() {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect screen = screenBounds(SDL_GetWindowDisplayIndex(window_), windowed_);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Display::leaveFullscreen() {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
 // In fullscreen the pointer would sit on the picture: it is hidden over the window.
 void Display::showPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
-
-bool Display::pointerShown() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 void Display::flashTitle(const std::string& note) {
     if (foreign_) return;  // another program's window keeps its own title

@@ -51,7 +51,7 @@ public:
     // Opens the window; throws DisplayError, with status 2 when there is no display
     // (unless SDL_VIDEODRIVER names one that shows nothing, for tests). A --scale
     // larger than the usable desktop is brought down to the largest that fits, with
-    // a note on stderr.
+    // a note on stderr. --fullscreen opens it over the whole of the first screen.
     explicit Display(const WindowOptions& options);
     ~Display();
     Display(const Display&) = delete;
@@ -67,9 +67,9 @@ public:
 
     // Exposures and size changes call for a whole redraw.
     void onWindowEvent(const SDL_WindowEvent& event);
-    // Fullscreen on and off; the pointer is hidden over the picture in fullscreen.
+    // Fullscreen on and off, over the whole screen even with no window manager; the
+    // pointer is hidden over the picture in fullscreen.
     void toggleFullscreen();
-    bool pointerShown() const;
     // Exposures and size changes since the last present call for one.
     bool wantsRedraw() const { return wholeUpdate_; }
     // Shows a note in the title bar for a moment.
@@ -86,6 +86,8 @@ public:
 private:
     void chooseRenderer(RendererChoice choice);
     void showPointer(bool shown);
+    void enterFullscreen();
+    void leaveFullscreen();
     std::string title() const;
     std::vector<RowSpan> drawInSurface(const DisplayFrame& frame, SDL_Surface* surface, bool whole);
     std::vector<RowSpan> drawAndCopy(const DisplayFrame& frame, SDL_Surface* surface, bool whole);
@@ -95,6 +97,7 @@ private:
     ScaleFilter filter_;
     SDL_Window* window_ = nullptr;
     bool foreign_ = false;  // another program's window (--window-id)
+    SDL_Rect windowed_{};   // the window's place and size out of fullscreen
     EventWait events_;
     std::unique_ptr<GpuRenderer> gpu_;  // none: the CPU path
     std::string rendererDescription_;
