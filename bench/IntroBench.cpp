@@ -2,6 +2,7 @@
 // a whole scripted run, on the emulated PC.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "host/run/IntroRun.h"
@@ -35,22 +36,24 @@ void semiFractalFrame(benchmark::State& state, RowPainter paint) {
     state.SetItemsProcessed(state.iterations() * 5280);
 }
 BENCHMARK_CAPTURE(semiFractalFrame, portable, paintRowsPortable);
-BENCHMARK_CAPTURE(semiFractalFrame, vector, paintRows);
-#if defined(LITTLEINTRO_X86_ROW_FORMS)
-// Each x86-64 form on its own where the processor has it (the vector rows run the
-// widest); the SSE2 form is the one every x86-64 has.
-void semiFractalFrameIf(benchmark::State& state, bool (*processorHas)(), RowPainter paint) {
-    if (!processorHas()) {
+BENCHMARK_CAPTURE(semiFractalFrame, build, paintRows);
+
+// Each of the build's vector forms on its own, where the processor runs it (the
+// build's painter takes the first it runs).
+void semiFractalFrameOfForm(benchmark::State& state, const RowForm* form) {
+    if (!form->available()) {
         state.SkipWithError("the processor lacks this form's instructions");
         return;
     }
-    semiFractalFrame(state, paint);
+    semiFractalFrame(state, form->paint);
 }
-bool always() { return true; }
-BENCHMARK_CAPTURE(semiFractalFrameIf, sse2, always, paintRowsSse2);
-BENCHMARK_CAPTURE(semiFractalFrameIf, avx2, processorHasAvx2, paintRowsAvx2);
-BENCHMARK_CAPTURE(semiFractalFrameIf, avx512, processorHasAvx512, paintRowsAvx512);
-#endif
+const bool kEachFormRegistered = [] {
+    for (const RowForm& form : rowForms()) {
+        std::string name = std::string("semiFractalFrame/") + form.name;
+        benchmark::RegisterBenchmark(name.c_str(), semiFractalFrameOfForm, &form);
+    }
+    return true;
+}();
 
 // 3,000 points with the clear and the copy to the planar display.
 void realPlaneFrame(benchmark::State& state) {

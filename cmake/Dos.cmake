@@ -10,15 +10,17 @@ set(DOS_DIR ${CMAKE_SOURCE_DIR}/src/platform/dos)
 set(DOS_LINKER_SCRIPT ${DOS_DIR}/little.ld)
 # -mpreferred-stack-boundary=2 measured 32 bytes smaller; -mregparm=3 and
 # -fomit-frame-pointer made it no smaller (or larger) once the link is optimised.
-set(DOS_FLAGS -m16 -march=i386 -Os -DLITTLEINTRO_DOS -ffreestanding -fno-exceptions -fno-rtti -fno-pie
+set(DOS_FLAGS -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pie
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector -fcf-protection=none
     -mgeneral-regs-only -mpreferred-stack-boundary=2 -flto)
 
 # The hot loops, the first routine's rows and the second's points, are 386 assembly
 # in the DOS build: its row painter is OrbitRow386.cpp, in place of the hosts' vector
-# rows or the portable ones, and PlotOrbit386.cpp replaces the portable plotOrbit.
+# rows or the portable ones, and PlotOrbit386.cpp replaces the portable plotOrbit,
+# its roots included, so fixedSqrt is left out.
 set(DOS_SOURCES ${CORE_SOURCES})
-list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/realplane/PlotOrbit.cpp)
+list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/realplane/PlotOrbit.cpp
+     ${CMAKE_SOURCE_DIR}/src/realplane/FixedSqrt.cpp)
 
 add_library(little_dos_objects OBJECT ${DOS_SOURCES}
   ${DOS_DIR}/Start.cpp

@@ -33,7 +33,7 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name OUTPUT_VAR
 
 set(UEFI_DIR ${CMAKE_SOURCE_DIR}/src/host/uefi)
 set(UEFI_SOURCES
-  ${CORE_SOURCES} ${VECTOR_ROW_PAINTER} ${EMULATED_SOURCES}
+  ${HOST_CORE_SOURCES} ${EMULATED_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/host/run/ModePace.cpp
   ${CMAKE_SOURCE_DIR}/src/host/keyboard/KeyboardQueue.cpp
   ${CMAKE_SOURCE_DIR}/src/host/keyboard/PcKeyboard.cpp
@@ -54,7 +54,7 @@ set(UEFI_SOURCES
 add_library(littleintro_uefi_objects OBJECT ${UEFI_SOURCES})
 target_include_directories(littleintro_uefi_objects PRIVATE src ${GENERATED_DIR})
 target_include_directories(littleintro_uefi_objects SYSTEM PRIVATE ${GNU_EFI_INCLUDE_DIR} ${GNU_EFI_INCLUDE_DIR}/x86_64)
-target_compile_definitions(littleintro_uefi_objects PRIVATE ${HOST_FAR_MEMORY}
+target_compile_definitions(littleintro_uefi_objects PRIVATE ${HOST_FAR_MEMORY} ${HOST_LANES}
   GNU_EFI_USE_MS_ABI)
 # Position-independent with every symbol bound inside (gnu-efi relocates the image
 # itself, by its relative relocations alone), no red zone (the

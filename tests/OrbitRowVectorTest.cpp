@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <string>
 #include <vector>
 
 #include "semifractal/MeasureLanes.h"
@@ -30,41 +29,17 @@ const BuiltTable& builtTable() {
     return built;
 }
 
-using RowMeasureForm = void (*)(const RowPair& rows, uint32_t* measures);
-
-struct Form {
-    std::string name;
-    RowMeasureForm measure;
-};
-
-// Every form of the vector row this processor can run.
-std::vector<Form> forms() {
-    std::vector<Form> all{{"as picked", measureRowsVector}};
-#if defined(LITTLEINTRO_X86_ROW_FORMS)
-    all.push_back({"SSE2", measureRowsSse2});
-    if (processorHasAvx2()) all.push_back({"AVX2", measureRowsAvx2});
-    if (processorHasAvx512()) all.push_back({"AVX-512", measureRowsAvx512});
-#endif
-    return all;
-}
-
-struct Painter {
-    std::string name;
-    RowPainter paint;
-};
-
-std::vector<Painter> painters() {
-    std::vector<Painter> all{{"as picked", paintRows}};
-#if defined(LITTLEINTRO_X86_ROW_FORMS)
-    all.push_back({"SSE2", paintRowsSse2});
-    if (processorHasAvx2()) all.push_back({"AVX2", paintRowsAvx2});
-    if (processorHasAvx512()) all.push_back({"AVX-512", paintRowsAvx512});
-#endif
+// The build's vector forms that this processor runs.
+std::vector<RowForm> forms() {
+    std::vector<RowForm> all;
+    for (const RowForm& form : rowForms()) {
+        if (form.available()) all.push_back(form);
+    }
     return all;
 }
 
 // Compares every form's measures of a pair of rows with orbitMeasure, pixel by pixel.
-void expectRowsMatch(const RowPair& rows, const std::vector<Form>& forms) {
+void expectRowsMatch(const RowPair& rows, const std::vector<RowForm>& forms) {
     uint32_t expected[2 * OrbitRow::kPixels];
     for (int k = 0; k < 2; ++k) {
         const OrbitRow& row = rows.row[k];
@@ -73,7 +48,7 @@ void expectRowsMatch(const RowPair& rows, const std::vector<Form>& forms) {
             expected[OrbitRow::kPixels * k + c] = orbitMeasure(builtTable().table, row.rateA, rateB, row.start);
         }
     }
-    for (const Form& form : forms) {
+    for (const RowForm& form : forms) {
         uint32_t measures[2 * OrbitRow::kPixels];
         form.measure(rows, measures);
         for (int p = 0; p < 2 * OrbitRow::kPixels; ++p) {
@@ -140,7 +115,7 @@ OrbitRow spreadRow(uint32_t a) {
 // Each A once, with B and the start spread over their ranges from row to row, the
 // two rows of a pair apart in all three.
 TEST(OrbitRowVector, MeasuresEqualThePortableOnesForEveryRateA) {
-    std::vector<Form> all = forms();
+    std::vector<RowForm> all = forms();
     for (uint32_t a = 0; a < 65536; a += 2) expectRowsMatch({{0, 0}, {spreadRow(a), spreadRow(a + 1)}}, all);
 }
 
@@ -149,7 +124,7 @@ TEST(OrbitRowVector, MeasuresEqualThePortableOnesForEveryRateA) {
 // at the wave's top and where v stays 0. The other row of the pair has the next
 // rate A and start of the list, and B half a row on.
 TEST(OrbitRowVector, MeasuresEqualThePortableOnesForEveryRateB) {
-    std::vector<Form> all = forms();
+    std::vector<RowForm> all = forms();
     const uint16_t rates[] = {0, 1, 32768, 57066, 62976, 65535};
     const uint16_t starts[] = {0, 1, 32700, 35000, 65535};
     for (size_t i = 0; i < std::size(rates); ++i) {
@@ -174,14 +149,15 @@ TEST(OrbitRowVector, MeasuresEqualThePortableOnesForEveryRateB) {
 TEST(OrbitRowVector, WholePicturesEqualThePortableOnes) {
     const WaveTable& table = builtTable().table;
     std::vector<uint8_t> expected(64000), actual(64000);
-    std::vector<Painter> all = painters();
+    std::vector<RowForm> all = forms();
+    all.push_back({"as the build paints", nullptr, paintRows, onEveryProcessor});
     for (uint16_t start : {35000, 0, 65535, 32767, 32768, 32700, 65512, 65535 - 22, 10, 33}) {
         InterlaceReader offset;
         for (int frame = 0; frame < 12; ++frame) {
             drawSemiFractalFrame(IndexedFrame(FarMemory(expected.data())), table, offset, start, paintRowsPortable);
             offset.next();
         }
-        for (const Painter& painter : all) {
+        for (const RowForm& painter : all) {
             std::fill(actual.begin(), actual.end(), 0);
             for (int frame = 0; frame < 12; ++frame) {
                 drawSemiFractalFrame(IndexedFrame(FarMemory(actual.data())), table, offset, start, painter.paint);

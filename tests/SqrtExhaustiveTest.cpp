@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "realplane/FixedSqrt.h"
+#include "realplane/NewtonRoot.h"
 #include "realplane/SqrtGuessTable.h"
 
 namespace {
@@ -34,7 +35,8 @@ uint32_t definedRoot(uint32_t n) {
     return x;
 }
 
-// Every input below 2^31, and 2^31 itself, spread over threads.
+// Every input below 2^31, and 2^31 itself, spread over threads: the build's fixedSqrt,
+// and the roots of FixedSqrt.cpp's form, every step a divide, which hosts do not list.
 TEST(FixedSqrt, EveryInputGivesTheDefinedRootWithinFourUnits) {
     const uint32_t threads = std::max(2u, std::thread::hardware_concurrency());
     const uint64_t end = (1ull << 31) + 1;
@@ -46,7 +48,8 @@ TEST(FixedSqrt, EveryInputGivesTheDefinedRootWithinFourUnits) {
             for (uint64_t wide = t; wide < end; wide += threads) {
                 uint32_t n = static_cast<uint32_t>(wide);
                 uint32_t root = fixedSqrt(n);
-                if (root != definedRoot(n) || !withinFourUnits(n, root)) {
+                uint32_t byDivides = newtonRoot<newtonStepFromEstimate>(n);
+                if (root != definedRoot(n) || byDivides != root || !withinFourUnits(n, root)) {
                     if (failures++ == 0) firstFailure = n;
                 }
             }

@@ -30,6 +30,7 @@ using RowPainter = void (*)(IndexedFrame frame, const WaveTable& table, const Ro
 void paintRowsPortable(IndexedFrame frame, const WaveTable& table, const RowPair& rows);
 
 // The build's painter, the one the intro's frames take: defined once in each build by
-// the file its source list names for it (the vector rows on hosts, OrbitRowVector.cpp;
-// the portable rows elsewhere, PortableRowPainter.cpp).
+// the file its source list names for it (the vector rows, OrbitRowVector.cpp or
+// GenericRowPainter.cpp; the portable rows, PortableRowPainter.cpp; LITTLE.COM's
+// assembly, platform/dos/OrbitRow386.cpp).
 void paintRows(IndexedFrame frame, const WaveTable& table, const RowPair& rows);

@@ -1,26 +1,36 @@
 #pragma once
-
 #include <cstdint>
 
 #include "semifractal/OrbitRow.h"
 
-// The measures of a pair of rows: measures[80·k + c] is
-// orbitMeasure(table, rateA, firstRateB + 120·c, start) of row k. paintRows
-// colours them.
-void measureRowsVector(const RowPair& rows, uint32_t* measures);
+// A form of the first routine's rows in vector lanes (RowLanes.h), at one width of
+// vector. measure gives the measures of a pair of rows: measures[80·k + c] is
+// orbitMeasure(table, rateA, firstRateB + 120·c, start) of row k; paint paints the
+// pair as paintRowsPortable does; available says whether this processor runs it.
+struct RowForm {
+    const char* name;
+    void (*measure)(const RowPair& rows, uint32_t* measures);
+    RowPainter paint;
+    bool (*available)();
+};
 
-// The vector rows' forms on x86-64, where one binary must run on any processor:
-// measureRowsVector and paintRows run the AVX-512 form where the processor has
-// AVX-512 BW and VL, else the AVX2 form where it has AVX2, else the SSE2 form (which
-// every x86-64 has). All are here so that tests can run each one.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define LITTLEINTRO_X86_ROW_FORMS 1
-void measureRowsSse2(const RowPair& rows, uint32_t* measures);
-void measureRowsAvx2(const RowPair& rows, uint32_t* measures);
-void measureRowsAvx512(const RowPair& rows, uint32_t* measures);
-void paintRowsSse2(IndexedFrame frame, const WaveTable& table, const RowPair& rows);
-void paintRowsAvx2(IndexedFrame frame, const WaveTable& table, const RowPair& rows);
-void paintRowsAvx512(IndexedFrame frame, const WaveTable& table, const RowPair& rows);
-bool processorHasAvx2();
-bool processorHasAvx512();
-#endif
+// The forms of this build, the fastest first; the one file of them the build lists
+// defines rowForms(): on x86-64, where one binary must run on any processor, AVX-512
+// (with BW and VL), AVX2 and SSE2, which every x86-64 has (RowFormsX86.cpp), and
+// paintRows (OrbitRowVector.cpp) takes the first the processor runs; elsewhere one
+// form of sixteen lanes (RowFormsGeneric.cpp), which paintRows is where the target
+// has vectors (GenericRowPainter.cpp). The tests and the benchmark run each form.
+struct RowForms {
+    const RowForm* first;
+    int count;
+
+    const RowForm* begin() const { return first; }
+    const RowForm* end() const { return first + count; }
+};
+RowForms rowForms();
+
+// The available of a form that every processor of its target runs.
+inline bool onEveryProcessor() { return true; }
+
+// RowFormsGeneric.cpp's form, which GenericRowPainter.cpp paints by.
+void paintRowsIn16Lanes(IndexedFrame frame, const WaveTable& table, const RowPair& rows);

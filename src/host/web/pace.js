@@ -5,8 +5,8 @@ import { Module } from './intro.js';
 // each frame the ticks due by then are run without sleeping, and the intro sleeps
 // from the last of them to the next frame. A late tick keeps the schedule, and one a
 // whole period behind starts it afresh (a hidden tab, a busy page), so that no burst
-// follows a stall: the window's rule, from the intro, where waking at the frame after
-// a tick's time is not behind.
+// follows a stall: the window's rule, from the intro, where a tick taken at the
+// browser's next frame after its time is not behind.
 // Paused, no tick is due: the intro sleeps in the read it has come to, its picture
 // held, until the pause ends and the schedule starts afresh.
 export const pace = {
@@ -15,7 +15,7 @@ export const pace = {
   due: 0,         // when the next tick is due, in ms
   now: 0,         // the time the ticks are taken at: the latest frame, or a new schedule
   lastFrame: 0,   // the latest frame's time
-  frameStep: 1000 / 60,  // the browser's frame: the shortest time between two frames of late
+  frameStep: 1000 / 60,  // the browser's frame, as its frames have come of late
   batchEnd: 0,    // as fast as it can: run until then, in ms (most of a 60 Hz frame)
 
   restart(now) {
@@ -47,11 +47,12 @@ export const pace = {
 
   // At a frame: true if the intro may go on (the read it sleeps in is due).
   frame(now) {
-    // (A frame slower than the last is the browser held up, or the intro: the step
-    // grows only slowly, for a display whose rate falls.)
+    // (The step follows a later frame up at once, to twice itself at most, so that the
+    // browser's own hiccups under load are not taken for a stall, and comes down by
+    // 1% a frame.)
     const gap = now - this.lastFrame;
     this.lastFrame = now;
-    if (gap > 0) this.frameStep = Math.min(gap, this.frameStep * 1.01);
+    if (gap > 0) this.frameStep = Math.max(Math.min(gap, 2 * this.frameStep), 0.99 * this.frameStep);
     if (this.paused) return false;
     if (this.rate === 0) {
       this.batchEnd = now + 12;
