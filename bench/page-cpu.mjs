@@ -104,9 +104,12 @@ async function blankPage(engine) {
   return shares;
 }
 
-// A phase of the page, and the place (CSS pixels) and height of its picture.
+// A phase of the page, and the place (CSS pixels) and height of its picture. A link
+// with keys= waits under the flashing warning: its Start is clicked.
 async function phase(engine, url, query, width) {
   const page = await open(engine, url + query);
+  await page.waitForFunction(() => !document.getElementById('start').hidden || document.getElementById('screen').dataset.state !== 'loading');
+  if (await page.$eval('#start', (start) => !start.hidden)) await page.click('#start');
   await page.waitForFunction((w) => document.getElementById('screen').width === w, {}, width);
   const shares = await measure(engine.roots);
   const place = await page.$eval('#view', (view) => view.getBoundingClientRect().toJSON());
@@ -151,6 +154,10 @@ const phases = [['the title', '?clock=00:00', 720], ['the first routine', '?keys
 for (const name of engines) {
   const engine = await launch(name);
   for (const [i, { url }] of servers.entries()) {
+    // (The flashing warning waits for a click at the first visit alone: one visit first, as if seen.)
+    const visit = await open(engine, url + '?stop=1');
+    await visit.evaluate(() => localStorage.setItem('littleintro-warned', 'yes'));
+    await visit.close();
     const times = [];
     for (let n = 0; n < loads; ++n) times.push(await firstFrame(engine, url));
     const sorted = [...times].sort((a, b) => a - b);

@@ -4,6 +4,8 @@
 
 #include "host/scaling/DisplayGeometry.h"
 #include "host/scaling/FrameScaler.h"
+#include "host/scaling/PixelBlend.h"
+#include "host/web/PageView.h"
 #include "platform/emulated/NearestMap.h"
 
 namespace {
@@ -241,6 +243,78 @@ TEST(WindowScaling, RedrawingWhatChangedGivesTheWholeRedrawsFrame) {
                 }
             }
         }
+    }
+}
+
+// The row blend in 16-bit lanes (the page's) is the plain one, at every weight and
+// over a row whose bytes end between two steps of sixteen.
+TEST(WindowScaling, RowBlendInLanesIsThePlainOne) {
+    constexpr int kPixels = 37;
+    std::vector<uint32_t> a(kPixels), b(kPixels), plain(kPixels), lanes(kPixels);
+    for (int i = 0; i < kPixels; ++i) {
+        a[i] = static_cast<uint32_t>(i) * 2654435761u;
+        b[i] = ~a[i] * 40503u;
+    }
+    for (uint32_t weight = 0; weight < 256; ++weight) {
+        blendRow(plain.data(), a.data(), b.data(), kPixels, weight);
+        blendRowInLanes(lanes.data(), a.data(), b.data(), kPixels, weight);
+        ASSERT_EQ(lanes, plain) << "weight " << weight;
+    }
+}
+
+// 0x00RRGGBB as a canvas's R, G, B, FFh bytes, read as one little-endian word.
+uint32_t canvasBytes(uint32_t colour) {
+    return 0xFF000000 | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
+
+// The page's view, its image rows put where it says, is the window's sharp frame of
+// an area that fills it, in a canvas's bytes: whole, after changes of a pixel, of
+// rows spread over the picture (the first routine's), of the colours, and drawn
+// again at a new size from the frame it kept when its run ended.
+TEST(WindowScaling, ThePagesViewIsTheWindowsSharpArea) {
+    const FrameCase cases[] = {
+        {320, 200, 1176, 882}, {320, 200, 1280, 960}, {640, 480, 1440, 1080}, {720, 400, 1176, 882}};
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " in " << c.width << "x"
+                                        << c.height);
+        DisplayFrame picture = checkerboard(c.sourceWidth, c.sourceHeight);
+        PageView view;
+        std::vector<uint32_t> shown;
+        auto drawAndCompare = [&](const DisplayFrame& expected, int width, int height, bool whole) {
+            shown.resize(size_t(width) * height);
+            const int count = view.draw(whole);
+            for (int i = 0; i < count; ++i) {
+                const int32_t* put = view.puts() + 3 * i;
+                std::copy_n(view.pixels() + size_t(put[1]) * width, size_t(put[2]) * width,
+                            shown.begin() + ptrdiff_t(put[0]) * width);
+            }
+            FrameScaler window;
+            window.update(expected, width, height, ScaleFilter::Sharp);
+            for (size_t i = 0; i < shown.size(); ++i) {
+                ASSERT_EQ(shown[i], canvasBytes(window.frame()[i])) << i % width << "," << i / width;
+            }
+        };
+        view.begin();
+        view.resize(c.width, c.height);
+        view.show(picture);
+        drawAndCompare(picture, c.width, c.height, false);
+        nextFrame(picture);
+        changePixel(picture, c.sourceWidth - 1, c.sourceHeight / 2);
+        drawAndCompare(picture, c.width, c.height, false);
+        nextFrame(picture);
+        for (uint32_t y = 1; y < c.sourceHeight; y += 3) {
+            for (uint32_t x = y % 4; x < c.sourceWidth; x += 4) changePixel(picture, x, y);
+        }
+        drawAndCompare(picture, c.width, c.height, false);
+        nextFrame(picture);
+        picture.palette[picture.pixels[0]] ^= 0x00FF00;
+        picture.paletteChanged = true;
+        drawAndCompare(picture, c.width, c.height, false);
+        view.keep();
+        const DisplayFrame last = picture;
+        picture = checkerboard(c.sourceWidth, c.sourceHeight);  // (the run's frame, gone)
+        view.resize(c.width / 2, c.height / 2);
+        drawAndCompare(last, c.width / 2, c.height / 2, true);
     }
 }
 

@@ -3,28 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/scaling/PixelBlend.h"
+
 namespace {
-
-// Red and blue, then green, each weighted at once: no field can carry into the next.
-uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
-    uint32_t keep = 256 - weight;
-    uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
-    uint32_t green = (((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8) & 0x00FF00;
-    return redBlue | green;
-}
-
-// The same blend over a whole row, byte by byte in 16 bits, which vectorizes
-// (alpha stays 0).
-void blendRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int pixels, uint32_t weight) {
-    auto* to = reinterpret_cast<uint8_t*>(out);
-    const auto* first = reinterpret_cast<const uint8_t*>(a);
-    const auto* second = reinterpret_cast<const uint8_t*>(b);
-    uint16_t keep = static_cast<uint16_t>(256 - weight);
-    auto take = static_cast<uint16_t>(weight);
-    for (int i = 0; i < 4 * pixels; ++i) {
-        to[i] = static_cast<uint8_t>((first[i] * keep + second[i] * take) >> 8);
-    }
-}
 
 // Source pixel s into columns [K s, K s + K), for areas a whole multiple of the
 // source wide: the compiler makes a few wide stores of each.

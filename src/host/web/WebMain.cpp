@@ -8,6 +8,7 @@
 #include "host/run/LateTick.h"
 #include "host/run/ModePace.h"
 #include "host/run/OptionValue.h"
+#include "host/web/PageView.h"
 #include "host/web/WebOptions.h"
 #include "host/web/WebRun.h"
 #include "platform/emulated/MonitorGeometry.h"
@@ -73,6 +74,16 @@ EMSCRIPTEN_KEEPALIVE const Area* web_picture_area(int width, int height) {
 
 // How many times a source pixel is repeated across `target` before the smooth scale.
 EMSCRIPTEN_KEEPALIVE int web_whole_multiple(int source, int target) { return wholeMultiple(source, target); }
+
+// The 2D painter's view (PageView): its size in device pixels, the 4:3 area's (0 × 0
+// for none, under the WebGL painter).
+EMSCRIPTEN_KEEPALIVE void web_view_size(int width, int height) { pageView().resize(width, height); }
+
+// Makes the view again where the picture changed since (all of it if `whole`); the
+// number of puts, which the page makes into #view from the view's image (PageView).
+EMSCRIPTEN_KEEPALIVE int web_view_draw(int whole) { return pageView().draw(whole != 0); }
+EMSCRIPTEN_KEEPALIVE const uint32_t* web_view_pixels() { return pageView().pixels(); }
+EMSCRIPTEN_KEEPALIVE const int32_t* web_view_puts() { return pageView().puts(); }
 
 // A screenshot's size for a picture of this size, as two 32-bit words (width, height).
 EMSCRIPTEN_KEEPALIVE const PictureSize* web_monitor_size(uint32_t width, uint32_t height) {

@@ -12,6 +12,7 @@
 #include "host/run/RunStopped.h"
 #include "host/run/ScriptPlayer.h"
 #include "host/web/PageImports.h"
+#include "host/web/PageView.h"
 #include "host/web/WebOptions.h"
 #include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/PcMachine.h"
@@ -57,7 +58,12 @@ public:
     explicit PageSession(const WebOptions& options)
         : options_(options),
           pace_(options.run.fps, options.run.reducedMotion),
-          player_(options.run.script, options.run.maxReads, nullptr) {}
+          player_(options.run.script, options.run.maxReads, nullptr) {
+        pageView().begin();
+    }
+    ~PageSession() { pageView().keep(); }
+    PageSession(const PageSession&) = delete;
+    PageSession& operator=(const PageSession&) = delete;
 
     void onRead(PcMachine& machine) {
         if (!page_tick_due(pace_.ticksPerSecond(machine.vga.mode))) {
@@ -86,6 +92,7 @@ public:
         const DamageBox all{0, 0, frame.width, frame.height};
         if (!since.empty()) toRgba(frame, whole ? std::span(&all, 1) : since.boxes, rgba_);
         boxes_ = whole ? std::vector<DamageBox>{} : pageBoxes(since.boxes);
+        pageView().show(frame);
         page_show(rgba_.data(), frame.width, frame.height, static_cast<double>(machine.keyboardReads), !since.empty(),
                   boxes_.data(), static_cast<uint32_t>(boxes_.size()));
     }

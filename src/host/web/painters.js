@@ -1,4 +1,6 @@
 // The two painters of #view (picture.js): WebGL where the page has it, else a 2D canvas.
+import { Module } from './intro.js';
+
 const sharpShader = {
   vertex: `attribute vec2 corner; varying vec2 place;
     void main() { place = corner * 0.5 + 0.5; place.y = 1.0 - place.y; gl_Position = vec4(corner, 0.0, 1.0); }`,
@@ -87,31 +89,45 @@ export function glPainter(canvas) {
   };
 }
 
+// The 2D canvas, one of two ways. Where a source pixel is repeated (a whole multiple
+// above 1 either way), the intro's own sharp scaler draws the view at the area's
+// device pixels (web_view_draw), and only the rows that changed are put
+// into the canvas, which the browser shows unscaled. Where it is not, the sharp
+// filter is the smooth one all the way, which the browser does as it scales the
+// canvas, at the source size, to its place: less work for both.
 export function canvasPainter(canvas, source) {
   const context = canvas.getContext('2d', { alpha: false });
-  let [across, down] = [1, 1];
+  let scaled = false;  // the view at the area's device pixels
+  // The view's image (the lines, then the area's rows): its rows put where the intro says.
+  const put = (count) => {
+    if (!count) return;
+    const puts = new Int32Array(Module.HEAPU8.buffer, Module._web_view_puts(), 3 * count);
+    let rows = 0;
+    for (let i = 0; i < puts.length; i += 3) rows = Math.max(rows, puts[i + 1] + puts[i + 2]);
+    const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, Module._web_view_pixels(), 4 * canvas.width * rows);
+    const image = new ImageData(pixels, canvas.width, rows);
+    for (let i = 0; i < puts.length; i += 3) {
+      context.putImageData(image, 0, puts[i] - puts[i + 1], 0, puts[i + 1], canvas.width, puts[i + 2]);
+    }
+  };
   return {
-    // The view at the source size times the whole multiples; CSS scales it to the area.
-    resize(areaWidth, areaHeight, acrossMultiple, downMultiple) {
-      [across, down] = [acrossMultiple, downMultiple];
-      canvas.width = source.width * across;  // (setting a canvas's size clears it, even to the same size)
-      canvas.height = source.height * down;
+    resize(areaWidth, areaHeight, across, down) {
+      scaled = across > 1 || down > 1;
+      canvas.width = scaled ? areaWidth : source.width;  // (setting a canvas's size clears it, even to the same size)
+      canvas.height = scaled ? areaHeight : source.height;
+      Module._web_view_size(scaled ? areaWidth : 0, scaled ? areaHeight : 0);
     },
-    // The changed boxes again (all of it without them), from #screen, already up to date.
+    // What changed: the intro's view where it scales, else the boxes again (all of it without them) from #screen.
     paint(rgba, width, height, boxes) {
-      if (!boxes || canvas.width !== width * across || canvas.height !== height * down) {
-        this.repaint();
-        return;
-      }
-      context.imageSmoothingEnabled = false;
+      if (scaled) return put(Module._web_view_draw(0));
+      if (!boxes || canvas.width !== width || canvas.height !== height) return this.repaint();
       for (const { left, top, right, bottom } of boxes) {
-        const [w, h] = [right - left, bottom - top];
-        context.drawImage(source, left, top, w, h, left * across, top * down, w * across, h * down);
+        context.drawImage(source, left, top, right - left, bottom - top, left, top, right - left, bottom - top);
       }
     },
     repaint() {
-      context.imageSmoothingEnabled = false;
-      context.drawImage(source, 0, 0, canvas.width, canvas.height);
+      if (scaled) put(Module._web_view_draw(1));
+      else context.drawImage(source, 0, 0);
     },
   };
 }

@@ -9,8 +9,10 @@ import { canvasPainter, glPainter } from './painters.js';
 // (MonitorGeometry, through the intro's module). #view is drawn only when the picture
 // changes or moves, by one of two painters: WebGL, where the page has it, draws the
 // area at its device pixels from the source as a texture in one pass (the repeat and
-// the smoothing in its shader); otherwise a 2D canvas holds the repeated picture and
-// the browser smooths it to the area as it scales the canvas to its place.
+// the smoothing in its shader); otherwise the intro scales the picture to the area's
+// device pixels itself, as the window's CPU renderer does, and a 2D canvas of that
+// size takes the rows that changed (or, where no pixel is repeated, the browser
+// smooths the picture from the source size as it places it).
 export const picture = {
   screenContext: screenCanvas.getContext('2d'),
   painter: glPainter(view) || canvasPainter(view, screenCanvas),
