@@ -21,13 +21,15 @@
 //     → FrameMaker, once a read for the window and the recorders alike: the frame,
 //       the monitor's picture (720×400 text, fonts and attributes drawn; 320×200;
 //       640×480 from the planes) as a colour number a pixel, its palette (the DAC's
-//       6-bit values widened to 8 bits, (v << 2) | (v >> 4)), and its damage log: the
-//       boxes that differ from the frames before, and whether the palette changed,
-//       so that each who draws it asks what changed since the frame it drew last
-//     → FrameScaler: the damaged pixels through the palette, then along each axis, nearest neighbours up to the largest
-//     whole
-//       multiple that fits the window's 4:3 area (320×200 in a 1600×1200 area is ×5
-//       across and ×6 down), then linear to the area, as a bilinear texture filter
+//       6-bit values widened to 8 bits, (v << 2) | (v >> 4)), its damage (the boxes
+//       that differ from the frame before, and whether the palette changed) and the
+//       damage log (DamageLog) of the frames before it, so that the window, drawing
+//       at its own pace, asks what changed since the frame it drew last
+//       (DisplayFrame::changedSince) and adds up nothing itself
+//     → Presenter: whether this read shows it (at most once a refresh of the screen)
+//     → FrameScaler: the damaged pixels through the palette, then along each axis,
+//       nearest neighbours up to the largest whole multiple that fits the window's
+//       4:3 area (320×200 in a 1600×1200 area is ×5 across and ×6 down), then linear to the area, as a bilinear texture filter
 //       would scale that integer-scaled picture; black around the area. Only the
 //       damaged boxes are drawn again (nothing is compared), straight into SDL's window
 //       surface when it holds 0x00RRGGBB pixels (X11's does), else into a frame of
