@@ -29,11 +29,12 @@
 //     → Presenter: whether this read shows it (at most once a refresh of the screen)
 //     → FrameScaler: the damaged pixels through the palette, then along each axis,
 //       nearest neighbours up to the largest whole multiple that fits the window's
-//       4:3 area (320×200 in a 1600×1200 area is ×5 across and ×6 down), then linear to the area, as a bilinear texture filter
-//       would scale that integer-scaled picture; black around the area. Only the
-//       damaged boxes are drawn again (nothing is compared), straight into SDL's window
-//       surface when it holds 0x00RRGGBB pixels (X11's does), else into a frame of
-//       the window's size whose changed rows are then converted into the surface.
+//       4:3 area (320×200 in a 1600×1200 area is ×5 across and ×6 down), then linear
+//       to the area, as a bilinear texture filter would scale that integer-scaled
+//       picture; black around the area. Only the damaged boxes are drawn again
+//       (nothing is compared), straight into SDL's window surface when it holds
+//       0x00RRGGBB pixels (X11's does), else into a frame of the window's size whose
+//       changed rows are then converted into the surface.
 //     → a few boxes around what changed are updated on the screen (X11 shared
 //       memory, or a texture on the GPU where SDL accelerates it), so the display
 //       server copies only those boxes too.
