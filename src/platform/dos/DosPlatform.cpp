@@ -1,8 +1,8 @@
 // PcPlatform on a real PC in real mode: every call of DOS and the VGA BIOS and every
 // port access lives in this file. The rest of the machine code of platform/dos:
 // the far-memory accesses (FarMemoryDos.h), the start-up (Start.cpp) and the
-// first routine's rows (OrbitRow386.cpp), the second's points (PlotOrbit386.cpp);
-// and in the core, the one divl of Divide64.h.
+// first routine's rows (OrbitRow386.cpp), the second's points and their roots, each
+// divide a divl (PlotOrbit386.cpp). The core holds none.
 //
 // The start-up code leaves DS = ES = SS = CS, the program's PSP segment, and gcc's
 // code relies on it, so every asm that moves ES puts it back.
