@@ -24,7 +24,6 @@ public:
     RecordingClips(const std::vector<RecordingRequest>& requests, const RecordingSettings& settings,
                    const ModePace& pace);
 
-    bool empty() const { return clips_.empty(); }
     // Opens the recordings that begin with the run, before its first read.
     bool startWithRun(const PcMachine& machine, std::string& message);
     // Opens the clips that begin at this read, gives the read to every recording

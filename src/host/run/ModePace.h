@@ -39,7 +39,6 @@ public:
     // True above twice the mode's refresh (or as fast as it can), where the routines
     // flash more than the original: the hosts say so.
     bool flashesMore(uint8_t mode) const;
-    bool reducedMotion() const { return reducedMotion_; }
 
 private:
     static constexpr int kMaxStep = 5;

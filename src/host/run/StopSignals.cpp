@@ -73,18 +73,8 @@ void catchStopSignals() {
     fault.sa_flags = SA_RESTART | SA_SIGINFO;
     for (int signal : kFaultSignals) {
         struct sigaction before {};
-        sigaction(signal, nullptr, &before);
-        // Only once: the window's module starts the program again.
-        if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction == onFaultSignal) continue;
         if (sigaction(signal, &fault, &before) == 0) previous[signal] = before;
     }
-}
-
-sigset_t stopSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    forEachStopSignal([&](int signal) { sigaddset(&set, signal); });
-    return set;
 }
 
 void stopIfSignalled() {

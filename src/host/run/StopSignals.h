@@ -1,5 +1,4 @@
 #pragma once
-#include <csignal>
 #include <string>
 
 // No signal whose default would end the process kills a run: SIGINT, SIGTERM,
@@ -22,9 +21,6 @@ void catchStopSignals();
 // At a port read: throws RunStopped{128 + signal, "stopped by SIGxxx"} once a
 // stop signal has come.
 void stopIfSignalled();
-
-// The stop signals as a set, for code that holds them back for a while.
-sigset_t stopSignals();
 
 // True if a run's exit status is the one stopIfSignalled() gave it.
 bool stoppedBySignal(int status);

@@ -4,26 +4,31 @@
 
 void DamageLog::keep(uint64_t serial, uint32_t width, uint32_t height, bool paletteChanged,
                      std::vector<DamageBox>& damage) {
-    if (!frames_.empty() && frames_.back().serial + 1 != serial) {
+    if (first_ < frames_.size() && frames_.back().serial + 1 != serial) {
         frames_.clear();
+        first_ = 0;
         boxes_ = 0;
     }
     boxes_ += damage.size();
     frames_.push_back({serial, width, height, paletteChanged, std::move(damage)});
     damage.clear();
-    // The oldest frames go, as few as need to (and all at once, one move of what is
-    // kept); the last one's room is kept for the next frame's damage.
-    size_t dropped = 0;
-    while (boxes_ > kMostBoxes || frames_.size() - dropped > kMostFrames) boxes_ -= frames_[dropped++].boxes.size();
-    if (dropped == 0) return;
-    damage.swap(frames_[dropped - 1].boxes);
-    damage.clear();
-    frames_.erase(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    // The oldest frames go, as few as need to; the room of the last to go is kept for
+    // the next frame's damage. They leave the vector a thousand at a time, not one
+    // move of every frame kept at each frame made.
+    while (boxes_ > kMostBoxes || frames_.size() - first_ > kMostFrames) {
+        std::vector<DamageBox>& boxes = frames_[first_++].boxes;
+        boxes_ -= boxes.size();
+        damage.swap(boxes);
+        damage.clear();
+    }
+    if (first_ < kMostFrames) return;
+    frames_.erase(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(first_));
+    first_ = 0;
 }
 
 bool DamageLog::addSince(uint64_t drawn, uint64_t through, uint32_t width, uint32_t height, Damage& into) const {
     // Frame `drawn` must be kept too, to be known to have had this size.
-    if (frames_.empty() || frames_.front().serial > drawn || frames_.back().serial != through) return false;
+    if (first_ == frames_.size() || frames_[first_].serial > drawn || frames_.back().serial != through) return false;
     size_t first = frames_.size() - 1 - (through - drawn);  // frame `drawn` (the serials follow each other)
     if (frames_[first].width != width || frames_[first].height != height) return false;
     for (size_t i = first + 1; i < frames_.size(); ++i) {

@@ -56,6 +56,7 @@ private:
         std::vector<DamageBox> boxes;
     };
 
-    std::vector<Frame> frames_;
+    std::vector<Frame> frames_;  // from frames_[first_] on: those before have gone
+    size_t first_ = 0;
     size_t boxes_ = 0;  // in all the frames kept
 };

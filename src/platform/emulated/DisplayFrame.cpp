@@ -32,7 +32,7 @@ Damage DisplayFrame::changedSince(uint64_t drawn) const {
         return since;
     }
     since.paletteChanged = since.paletteChanged || paletteChanged;
-    if (since.joined.empty()) {  // the frame before was drawn: this one's damage is all of it
+    if (since.joined.empty()) {  // nothing joined from the frames before: this one's damage is all of it
         since.boxes = damage;
     } else {
         since.joined.insert(since.joined.end(), damage.begin(), damage.end());
