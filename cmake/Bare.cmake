@@ -5,8 +5,8 @@
 # `.arch i8086` holds the code before the 386 check to the 8086's instructions (nasm
 # would do as well, as one more package). g++ runs the preprocessor over them
 # first, as it does over the linker scripts, which take the memory layout from the
-# same Layout.h. make_image.py lays out the FAT12 floppy around them, and puts it on
-# a CD with xorriso. A Debug build's stub logs the DOS services it refuses to port E9h.
+# same Layout.h. make_image.py lays out the FAT12 floppy around them, and make_cd.py
+# puts the finished floppy on a CD with xorriso. A Debug build's stub logs the DOS services it refuses to port E9h.
 if(NOT TARGET little_com)
   return()
 endif()

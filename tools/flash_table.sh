@@ -18,7 +18,7 @@ clock=${3:-00:00}
 program=$build/src/host/littleintro
 check=$build/tools/flash/flashcheck
 
-# rate PACE MODE-REFRESH: the --fps for a pace, empty for the VGA's own.
+# fps_for PACE MODE-REFRESH: the --fps for a pace, empty for the VGA's own.
 fps_for() {
   case $1 in
   normal | reduced) echo "" ;;
@@ -40,8 +40,7 @@ for pace in normal reduced 2x 4x 12x; do
   # The title for 2 s and the first routine for SECONDS, at the pace of mode 13h
   # (the recording's own rate is the pace it starts at: every read is a frame).
   fps=$(fps_for "$pace" 70.086)
-  rate=$(awk -v f="${fps:-70.086}" 'BEGIN { print f }')
-  [ "$pace" = reduced ] && rate=70.086
+  rate=${fps:-70.086}
   title_reads=$(awk -v r="$rate" 'BEGIN { printf "%d", 2 * r }')
   esc=$(awk -v t="$title_reads" -v r="$rate" -v s="$seconds" 'BEGIN { printf "%d", t + 2 + (s + 1) * r }')
   "$program" --headless --clock "$clock" ${fps:+--fps "$fps"} "${motion[@]}" \
@@ -54,7 +53,6 @@ for pace in normal reduced 2x 4x 12x; do
   rm -f first.mkv
   # The second routine for SECONDS, at the pace of mode 12h.
   fps=$(fps_for "$pace" 59.94)
-  rate=$(awk -v f="${fps:-70.086}" 'BEGIN { print f }')
   reads=$(awk -v s="$seconds" -v p="$pace" -v f="${fps:-59.94}" 'BEGIN { r = p == "reduced" ? 5 : f; printf "%d", (s + 1) * r }')
   "$program" --headless --clock "$clock" ${fps:+--fps "$fps"} "${motion[@]}" \
     --keys "2=39,3=B9,4=01,5=81,$((reads + 6))=01" --max-reads $((reads + 20)) --record second.mkv 2>/dev/null
