@@ -16,10 +16,12 @@ set(DOS_FLAGS -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno
 
 # The hot loops, the first routine's rows and the second's points, are 386 assembly
 # in the DOS build: its row painter is OrbitRow386.cpp, in place of the hosts' vector
-# rows or the portable ones, and PlotOrbit386.cpp replaces the portable plotOrbit,
-# its roots included, so fixedSqrt is left out.
+# rows or the portable ones (so the portable rows and orbitMeasure are left out), and
+# PlotOrbit386.cpp replaces the portable plotOrbit, its roots included, so fixedSqrt
+# is left out.
 set(DOS_SOURCES ${CORE_SOURCES})
-list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/realplane/PlotOrbit.cpp
+list(REMOVE_ITEM DOS_SOURCES ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitRow.cpp
+     ${CMAKE_SOURCE_DIR}/src/semifractal/OrbitMeasure.cpp ${CMAKE_SOURCE_DIR}/src/realplane/PlotOrbit.cpp
      ${CMAKE_SOURCE_DIR}/src/realplane/FixedSqrt.cpp)
 
 add_library(little_dos_objects OBJECT ${DOS_SOURCES}
