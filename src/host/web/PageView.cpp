@@ -52,9 +52,10 @@ int PageView::draw(bool whole) {
     puts_.clear();
     if (frame_ == nullptr || width_ < 1 || height_ < 1) return 0;
     const DisplayFrame& frame = *frame_;
-    whole = whole || whole_ || frame.width != sourceWidth_ || frame.height != sourceHeight_;
+    bool reshaped = frame.width != sourceWidth_ || frame.height != sourceHeight_;
+    if (reshaped) reshape(frame);
+    whole = whole || whole_ || reshaped;
     whole_ = false;
-    if (frame.width != sourceWidth_ || frame.height != sourceHeight_) reshape(frame);
     Damage since = frame.changedSince(drawn_);
     drawn_ = frame.serial;
     whole = whole || since.all || since.paletteChanged;

@@ -42,8 +42,7 @@ void WebOptions::set(const std::string& name, const std::string& value) {
     } else if (name == "loop") {
         // ?loop, as a switch is written in an address; ?loop=1 too.
         if (value != "" && value != "1") throw ScriptError{"loop: expected nothing or 1, " + got(value)};
-        if (loopGiven_) throw ScriptError{"loop: given twice"};
-        loopGiven_ = true;
+        if (run.loop) throw ScriptError{"loop: given twice"};
         run.loop = true;
     }
 }

@@ -23,7 +23,4 @@ struct WebOptions {
     // nothing); throws ScriptError with a one-line reason that starts with the name
     // for a name given twice or a bad value.
     void set(const std::string& name, const std::string& value);
-
-private:
-    bool loopGiven_ = false;
 };

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "common/TextScreen.h"
 #include "host/keyboard/KeyboardQueue.h"
 #include "host/keyboard/PcKeyboard.h"
 #include "host/run/IntroRun.h"
@@ -150,12 +151,11 @@ int modeInPage() { return running == nullptr ? -1 : running->vga.mode; }
 
 std::string textInPage() {
     if (running == nullptr || running->vga.mode != 0x03) return "";
-    constexpr int kColumns = 80, kRows = 25;
     std::string text;
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < TextScreen::kRows; ++row) {
         std::string line;
-        for (int column = 0; column < kColumns; ++column) {
-            uint8_t c = running->vga.text[2 * (row * kColumns + column)];
+        for (int column = 0; column < TextScreen::kColumns; ++column) {
+            uint8_t c = running->vga.text[2 * (row * TextScreen::kColumns + column)];
             line += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : ' ';
         }
         size_t end = line.find_last_not_of(' ');

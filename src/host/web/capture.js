@@ -10,9 +10,14 @@ function nearestMap(sourceSize, size) {
   return Module.HEAPU32.slice(at, at + size);
 }
 
+// The maps of the last size asked for: a recording asks for the same ones at each frame.
+let maps = { key: '' };
+
 // An RGBA picture, width × height, repeated into `out` (an ImageData) by that map.
 function resample(rgba, width, height, out) {
-  const [columns, rows] = [nearestMap(width, out.width), nearestMap(height, out.height)];
+  const key = [width, height, out.width, out.height].join();
+  if (maps.key !== key) maps = { key, columns: nearestMap(width, out.width), rows: nearestMap(height, out.height) };
+  const { columns, rows } = maps;
   const from = new Uint32Array(rgba.buffer, rgba.byteOffset, width * height);
   const to = new Uint32Array(out.data.buffer);
   for (let y = 0, row = 0; y < out.height; ++y, row += out.width) {
