@@ -2,7 +2,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "platform/emulated/DamageLog.h"
 #include "platform/emulated/FrameMaker.h"
 #include "platform/emulated/Vga.h"
 
@@ -397,4 +399,22 @@ TEST(FrameMaker, SaysWhatChangedSinceAnyFrameItKeeps) {
     }
     EXPECT_TRUE(maker.frame().changedSince(drawn).all);
     EXPECT_FALSE(maker.frame().changedSince(maker.frame().serial - 1).all);
+}
+
+// Far past its frame count, after it has let thousands of frames go: the log still
+// joins exactly the boxes of the frames it keeps, and no further back.
+TEST(DamageLog, KeepsItsLastFramesThroughThousandsGone) {
+    DamageLog log;
+    const uint64_t last = 3 * DamageLog::kMostFrames + 7;
+    for (uint64_t serial = 1; serial <= last; ++serial) {
+        std::vector<DamageBox> damage{{0, static_cast<uint32_t>(serial), 1, static_cast<uint32_t>(serial) + 1}};
+        log.keep(serial, 640, 480, false, damage);
+    }
+    Damage since;
+    const uint64_t drawn = last - DamageLog::kMostFrames + 1;  // the oldest frame kept
+    ASSERT_TRUE(log.addSince(drawn, last, 640, 480, since));
+    ASSERT_EQ(since.joined.size(), last - drawn);
+    for (size_t i = 0; i < since.joined.size(); ++i) EXPECT_EQ(since.joined[i].top, drawn + 1 + i);
+    Damage gone;
+    EXPECT_FALSE(log.addSince(drawn - 1, last, 640, 480, gone));
 }
